@@ -1,0 +1,28 @@
+# Everything comes from Debian's packages (scripts/packages.txt). Libraries that a player's machine may lack are
+# linked from their static archives.
+
+find_package(Threads REQUIRED)
+find_package(tl-expected REQUIRED)
+find_package(fmt REQUIRED)
+
+# toml++ as headers only: its shared library is built for TOML 1.0. Its assertions fire on malformed input, which
+# has to be an ordinary parse error.
+add_library(toml INTERFACE)
+target_compile_definitions(toml INTERFACE TOML_HEADER_ONLY=1 TOML_ENABLE_UNRELEASED_FEATURES=1)
+target_compile_options(toml INTERFACE "-DTOML_ASSERT(x)=(void)0")
+
+find_library(BLAKE3_LIBRARY libblake3.a)
+if(BLAKE3_LIBRARY)
+    add_library(blake3 INTERFACE)
+    target_link_libraries(blake3 INTERFACE ${BLAKE3_LIBRARY})
+else()
+    # Debian 12 has the upstream C implementation only as sources, inside another package.
+    file(GLOB blake3_candidates /usr/share/cargo/registry/blake3-*/c)
+    find_path(BLAKE3_SOURCES blake3_dispatch.c PATHS ${blake3_candidates} NO_DEFAULT_PATH REQUIRED)
+    file(GLOB blake3_assembly ${BLAKE3_SOURCES}/*_x86-64_unix.S)
+    add_library(blake3 STATIC ${blake3_assembly}
+        ${BLAKE3_SOURCES}/blake3.c ${BLAKE3_SOURCES}/blake3_dispatch.c ${BLAKE3_SOURCES}/blake3_portable.c)
+    target_include_directories(blake3 SYSTEM PUBLIC ${BLAKE3_SOURCES})
+    # It caches the processor's features in a plain global, to which every thread writes the same value.
+    target_compile_options(blake3 PRIVATE -fno-sanitize=thread)
+endif()
