@@ -5,6 +5,16 @@ find_package(Threads REQUIRED)
 find_package(tl-expected REQUIRED)
 find_package(fmt REQUIRED)
 
+# zav_import(NAME FILE [what it needs...])
+function(zav_import name file)
+    find_library(${name}_LIBRARY ${file} REQUIRED)
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${${name}_LIBRARY} ${ARGN})
+endfunction()
+
+zav_import(sodium libsodium.a)
+zav_import(lz4 liblz4.a)
+
 # toml++ as headers only: its shared library is built for TOML 1.0. Its assertions fire on malformed input, which
 # has to be an ordinary parse error.
 add_library(toml INTERFACE)

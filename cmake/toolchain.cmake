@@ -21,3 +21,8 @@ add_library(zav_warnings INTERFACE)
 target_compile_options(zav_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wconversion -Wno-sign-conversion -Wdouble-promotion -Werror
     -Wno-missing-field-initializers)  # designated initialisers leave fields at their defaults on purpose
+if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
+    # g++ 12 raises these falsely from inside the standard containers once it has inlined them.
+    target_compile_options(zav_warnings INTERFACE
+        -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict -Wno-array-bounds -Wno-maybe-uninitialized)
+endif()
