@@ -12,8 +12,16 @@ function(zav_import name file)
     target_link_libraries(${name} INTERFACE ${${name}_LIBRARY} ${ARGN})
 endfunction()
 
+zav_import(gnutls libgnutls.so)
+zav_import(ngtcp2_core libngtcp2.a)
+zav_import(ngtcp2 libngtcp2_crypto_gnutls.a ngtcp2_core gnutls)
 zav_import(sodium libsodium.a)
 zav_import(lz4 liblz4.a)
+
+add_library(asio INTERFACE)
+target_compile_definitions(asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
+target_compile_options(asio INTERFACE "$<$<CXX_COMPILER_ID:GNU>:-Wno-mismatched-new-delete;-Wno-tsan>")
+target_link_libraries(asio INTERFACE Threads::Threads)
 
 # toml++ as headers only: its shared library is built for TOML 1.0. Its assertions fire on malformed input, which
 # has to be an ordinary parse error.

@@ -25,4 +25,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
     # g++ 12 raises these falsely from inside the standard containers once it has inlined them.
     target_compile_options(zav_warnings INTERFACE
         -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict -Wno-array-bounds -Wno-maybe-uninitialized)
+else()
+    # The standard library's own stable_sort calls something that it has deprecated.
+    target_compile_options(zav_warnings INTERFACE -Wno-deprecated-declarations)
 endif()

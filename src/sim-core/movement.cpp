@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <memory_resource>
+#include <ranges>
 
 #include "base/numeric.hpp"
 #include "worldgen/terrain.hpp"
@@ -95,14 +96,16 @@ void gather_obstacles(const Region& region, GroundPoint near, std::pmr::vector<O
             if (!chunk) continue;
             const GroundPoint corner{static_cast<f32>(column) * worldgen::CHUNK_SIZE,
                                      static_cast<f32>(row) * worldgen::CHUNK_SIZE};
-            for (const worldgen::Decor& decor : chunk->decor) {
-                const GroundPoint centre{decor.x + corner.x, decor.z + corner.z};
-                const f32 reach = decor.radius + BODY_RADIUS;
-                const bool in_range =
-                    square(near.x - centre.x) + square(near.z - centre.z) < square(reach + OBSTACLE_SEARCH_MARGIN);
-                if (in_range && decor.radius > 0) [[unlikely]] {
-                    obstacles.push_back({centre, reach});
-                }
+            const auto as_obstacle = [corner](const worldgen::Decor& decor) {
+                return Obstacle{{decor.x + corner.x, decor.z + corner.z}, decor.radius + BODY_RADIUS};
+            };
+            const auto in_range = [near, as_obstacle](const worldgen::Decor& decor) {
+                const auto [centre, reach] = as_obstacle(decor);
+                return square(near.x - centre.x) + square(near.z - centre.z) < square(reach + OBSTACLE_SEARCH_MARGIN);
+            };
+            // The hottest loop of a replay. As a filter, its search keeps everything in registers.
+            for (const worldgen::Decor& decor : chunk->decor | std::views::filter(in_range)) {
+                if (decor.radius > 0) obstacles.push_back(as_obstacle(decor));
             }
         }
     }
