@@ -17,6 +17,8 @@ zav_import(ngtcp2_core libngtcp2.a)
 zav_import(ngtcp2 libngtcp2_crypto_gnutls.a ngtcp2_core gnutls)
 zav_import(sodium libsodium.a)
 zav_import(lz4 liblz4.a)
+zav_import(opus libopus.a m)
+zav_import(curl libcurl-gnutls.so)
 
 add_library(asio INTERFACE)
 target_compile_definitions(asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)

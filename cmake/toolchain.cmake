@@ -19,9 +19,10 @@ endif()
 
 add_library(zav_warnings INTERFACE)
 target_compile_options(zav_warnings INTERFACE
-    -Wall -Wextra -Wpedantic -Wconversion -Wno-sign-conversion -Wdouble-promotion -Werror
+    -Wall -Wextra -Wpedantic -Wconversion -Wno-sign-conversion -Werror
     -Wno-missing-field-initializers)  # designated initialisers leave fields at their defaults on purpose
 if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
+    target_compile_options(zav_warnings INTERFACE -Wdouble-promotion)
     # g++ 12 raises these falsely from inside the standard containers once it has inlined them.
     target_compile_options(zav_warnings INTERFACE
         -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict -Wno-array-bounds -Wno-maybe-uninitialized)

@@ -6,6 +6,8 @@
 
 namespace zav {
 
+constexpr float FULL_TURN = 6.2831855F;  // radians
+
 /// Truncates towards zero. A value out of range gives the nearest bound and NaN gives 0, where a plain cast would be
 /// undefined.
 template <std::integral To, std::floating_point From>

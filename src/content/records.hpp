@@ -21,10 +21,4 @@ using IdMap = std::map<std::string, T, std::less<>>;
 template <class T>
 using Pair = std::array<T, 2>;
 
-template <class T>
-const T* find(const IdMap<T>& map, std::string_view id) {
-    const auto entry = map.find(id);
-    return entry == map.end() ? nullptr : &entry->second;
-}
-
 }  // namespace zav::content

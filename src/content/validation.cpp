@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/find.hpp"
 #include "base/utf8.hpp"
 
 namespace zav::content {

@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <memory_resource>
-#include <ranges>
 
 #include "base/numeric.hpp"
 #include "worldgen/terrain.hpp"
@@ -87,25 +86,31 @@ Move move_or_slide(Position from, Direction direction, Gait gait, const MoveCont
     return move;
 }
 
+bool is_in_search_range(GroundPoint point, const Obstacle& obstacle) {
+    return square(point.x - obstacle.centre.x) + square(point.z - obstacle.centre.z) <
+           square(obstacle.reach + OBSTACLE_SEARCH_MARGIN);
+}
+
+/// An obstacle at least as near and as large as any within the bounds. Rounding never reverses an order, so if this
+/// one is out of range, all of them are: skipping their chunk changes no result.
+Obstacle worst_case(const ObstacleBounds& bounds, GroundPoint corner, GroundPoint near) {
+    return {{limit(near.x, bounds.low.x + corner.x, bounds.high.x + corner.x),
+             limit(near.z, bounds.low.z + corner.z, bounds.high.z + corner.z)},
+            bounds.largest_radius + BODY_RADIUS};
+}
+
 void gather_obstacles(const Region& region, GroundPoint near, std::pmr::vector<Obstacle>& obstacles) {
     const i64 own_column = chunk_index(near.x);
     const i64 own_row = chunk_index(near.z);
     for (i64 row = own_row - 1; row <= own_row + 1; ++row) {
         for (i64 column = own_column - 1; column <= own_column + 1; ++column) {
-            const worldgen::ChunkData* chunk = region.chunk(column, row);
-            if (!chunk) continue;
+            const RegionSlot* slot = region.slot(column, row);
             const GroundPoint corner{static_cast<f32>(column) * worldgen::CHUNK_SIZE,
                                      static_cast<f32>(row) * worldgen::CHUNK_SIZE};
-            const auto as_obstacle = [corner](const worldgen::Decor& decor) {
-                return Obstacle{{decor.x + corner.x, decor.z + corner.z}, decor.radius + BODY_RADIUS};
-            };
-            const auto in_range = [near, as_obstacle](const worldgen::Decor& decor) {
-                const auto [centre, reach] = as_obstacle(decor);
-                return square(near.x - centre.x) + square(near.z - centre.z) < square(reach + OBSTACLE_SEARCH_MARGIN);
-            };
-            // The hottest loop of a replay. As a filter, its search keeps everything in registers.
-            for (const worldgen::Decor& decor : chunk->decor | std::views::filter(in_range)) {
-                if (decor.radius > 0) obstacles.push_back(as_obstacle(decor));
+            if (!slot || !is_in_search_range(near, worst_case(slot->obstacles, corner, near))) continue;
+            for (const worldgen::Decor& decor : slot->chunk->decor) {
+                const Obstacle obstacle{{decor.x + corner.x, decor.z + corner.z}, decor.radius + BODY_RADIUS};
+                if (decor.radius > 0 && is_in_search_range(near, obstacle)) obstacles.push_back(obstacle);
             }
         }
     }

@@ -20,6 +20,17 @@ f32 within_chunk(f32 coordinate) {
     return coordinate - whole_chunks(coordinate) * CHUNK_SIZE;
 }
 
+ObstacleBounds bounds_of(const std::vector<worldgen::Decor>& decor) {
+    ObstacleBounds bounds;
+    for (const worldgen::Decor& item : decor) {
+        if (!(item.radius > 0)) continue;
+        bounds.low = {std::fmin(bounds.low.x, item.x), std::fmin(bounds.low.z, item.z)};
+        bounds.high = {std::fmax(bounds.high.x, item.x), std::fmax(bounds.high.z, item.z)};
+        bounds.largest_radius = std::fmax(bounds.largest_radius, item.radius);
+    }
+    return bounds;
+}
+
 }  // namespace
 
 i32 chunk_index(f32 coordinate) {
@@ -46,24 +57,26 @@ Region Region::flat() {
 }
 
 void Region::set_chunk(SharedChunk chunk) {
-    const auto slot = slot_index(i64{chunk->header.cx} - origin_.cx, i64{chunk->header.cz} - origin_.cz);
-    if (slot) slots_[*slot] = std::move(chunk);
+    const auto index = slot_index(i64{chunk->header.cx} - origin_.cx, i64{chunk->header.cz} - origin_.cz);
+    if (!index) return;
+    slots_[*index].obstacles = bounds_of(chunk->decor);
+    slots_[*index].chunk = std::move(chunk);
 }
 
-const ChunkData* Region::chunk(i64 column, i64 row) const {
-    const auto slot = slot_index(column, row);
-    return slot ? slots_[*slot].get() : nullptr;
+const RegionSlot* Region::slot(i64 column, i64 row) const {
+    const auto index = slot_index(column, row);
+    return index && slots_[*index].chunk ? &slots_[*index] : nullptr;
 }
 
 std::optional<f32> Region::height_at(GroundPoint point) const {
-    const ChunkData* ground = chunk(chunk_index(point.x), chunk_index(point.z));
+    const RegionSlot* ground = slot(chunk_index(point.x), chunk_index(point.z));
     if (!ground) return std::nullopt;
-    return worldgen::sample_height(ground->heights, within_chunk(point.x), within_chunk(point.z));
+    return worldgen::sample_height(ground->chunk->heights, within_chunk(point.x), within_chunk(point.z));
 }
 
 bool Region::is_blocked(GroundPoint point) const {
-    const ChunkData* ground = chunk(chunk_index(point.x), chunk_index(point.z));
-    return ground && (ground->flags & worldgen::CHUNK_BLOCKED) != 0;
+    const RegionSlot* ground = slot(chunk_index(point.x), chunk_index(point.z));
+    return ground && (ground->chunk->flags & worldgen::CHUNK_BLOCKED) != 0;
 }
 
 GroundPoint Region::corner_of(ChunkCoord coord) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -27,6 +28,18 @@ struct GroundPoint {
 /// Which chunk, counted from the origin chunk, holds an x or a z.
 i32 chunk_index(f32 coordinate);
 
+/// Encloses the centres of a chunk's obstacles, in the chunk's own coordinates. They may lie outside the chunk.
+struct ObstacleBounds {
+    GroundPoint low{INFINITY, INFINITY};
+    GroundPoint high{-INFINITY, -INFINITY};
+    f32 largest_radius = 0;
+};
+
+struct RegionSlot {
+    SharedChunk chunk;
+    ObstacleBounds obstacles;
+};
+
 /// The loaded chunks within a square around the origin chunk.
 class Region {
 public:
@@ -43,8 +56,8 @@ public:
     /// Places a chunk where its header says; one outside the square is dropped.
     void set_chunk(SharedChunk chunk);
 
-    /// The chunk at a column and row counted from the origin chunk, if it is loaded.
-    const worldgen::ChunkData* chunk(i64 column, i64 row) const;
+    /// The slot at a column and row counted from the origin chunk, if its chunk is loaded.
+    const RegionSlot* slot(i64 column, i64 row) const;
 
     /// None where no chunk is loaded.
     std::optional<f32> height_at(GroundPoint point) const;
@@ -62,7 +75,7 @@ private:
     ChunkCoord origin_;
     i64 radius_;
     i64 side_;
-    std::vector<SharedChunk> slots_;  // in rows of equal z
+    std::vector<RegionSlot> slots_;  // in rows of equal z
 };
 
 }  // namespace zav::sim

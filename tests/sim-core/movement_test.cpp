@@ -80,6 +80,11 @@ TEST_F(Movement, ObstaclesPushOut) {
     EXPECT_EQ(go({10, 10}, 0, 127).position, (Position{11.35F, 3, ahead}));
 }
 
+TEST_F(Movement, AnObstacleReachesAcrossAChunkBorder) {
+    lay_ground(0, {{.x = 30, .z = 30, .radius = 0.1F}, {.x = 60, .z = 10, .radius = 10}});
+    EXPECT_NEAR(go({70.5F, 10}, -127, 0).position.x, 70.35, 1e-4);
+}
+
 TEST_F(Movement, StrangeValuesDoNoHarm) {
     for (const f32 strange : {NAN, 2.0F}) {
         balance.min_speed_mult = strange;
