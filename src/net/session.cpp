@@ -23,12 +23,12 @@ public:
     Session(asio::io_context& io, Answer answer, protocol::Hello hello, u32 tick_rate)
         : Connection(io), opening_(Opening{std::move(answer), std::move(hello)}), time_sync_(tick_rate) {}
 
-    void obey(SessionCommand<Protocol> command) {
+    void obey(const SessionCommand<Protocol>& command) {
         if (ended_) return;
         match(
             command, [&](const protocol::InputRecord& input) { send_input(input); },
             [&](const ClientMessage& message) { send_message(message); },
-            [&](protocol::VoicePacket& packet) { send_datagram(std::move(packet)); },
+            [&](const protocol::VoicePacket& packet) { send_datagram(packet); },
             [&](Close) { end("client kapattı", "client ayrildi"); });
     }
 
@@ -164,8 +164,7 @@ SessionHandle<Protocol>::~SessionHandle() {
 template <class Protocol>
 void SessionHandle<Protocol>::send(SessionCommand<Protocol> command) const {
     if (const std::shared_ptr<Session<Protocol>> session = session_.lock()) {
-        session->post(
-            [&target = *session, command = std::move(command)]() mutable { target.obey(std::move(command)); });
+        session->post([&target = *session, command = std::move(command)] { target.obey(command); });
     }
 }
 

@@ -12,7 +12,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using protocol::EntityState;
-using sim::Position;
 
 TEST(ClockSync, FollowsSnapshotsOnlyUntilTheFirstEstimate) {
     const Instant start;
