@@ -7,6 +7,7 @@
 #include "support/audio.hpp"
 #include "support/engine/stand_in.hpp"
 #include "support/game_server.hpp"
+#include "support/lossy_link.hpp"
 #include "support/temp_dir.hpp"
 
 namespace zav::test {
@@ -67,12 +68,11 @@ void visit_hub(StandInEngine& engine) {
 
 class Player {
 public:
-    Player(StandInEngine& engine, GameServer& server, std::string name, f64 pitch_hz)
+    Player(StandInEngine& engine, GameServer& server, u16 port, std::string name, f64 pitch_hz)
         : script_{{engine, "ZavExpedition"}}, name_(std::move(name)), pitch_hz_(pitch_hz) {
-        check(node()
-                  .call("start", server.quic().address(), server.quic().fingerprint(), name_, cache_.path().string())
-                  .integer,
-              "start the expedition");
+        const std::string address = fmt::format("127.0.0.1:{}", port);
+        const Value started = node().call("start", address, server.quic().fingerprint(), name_, cache_.path().string());
+        check(started.integer, "start the expedition");
         wait_until([&] {
             server.receive();
             script_.poll();
@@ -146,10 +146,11 @@ private:
 };
 
 void go_on_expedition(StandInEngine& engine) {
-    fmt::print("Expedition\n");
+    fmt::print("Expedition, with Bora behind 40 ms of delay each way\n");
     GameServer server(2);
-    Player ada(engine, server, "Ada", 240);
-    Player bora(engine, server, "Bora", 360);
+    const LossyLink far_away(server.quic().port(), 1, {.delay = 40ms});
+    Player ada(engine, server, server.quic().port(), "Ada", 240);
+    Player bora(engine, server, far_away.port(), "Bora", 360);
     ada.build_meshes();
     bora.build_meshes();
 
