@@ -39,7 +39,7 @@ void datagram_round_trip(benchmark::State& state) {
     for (auto _ : state) {
         std::this_thread::sleep_for(1ms);  // every thread is asleep again, as between two ticks
         const Instant sent = Clock::now();
-        echo.session.send(protocol::VoicePacket{1, Bytes(60, 0xAB)});
+        echo.session.send(protocol::VoicePacket{1, Bytes(480)});  // 60 bytes, packed
         while (std::ranges::none_of(echo.session.drain(), is_voice)) std::this_thread::yield();
         round_trips.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
     }

@@ -21,7 +21,8 @@ zav_import(opus libopus.a m)
 zav_import(curl libcurl-gnutls.so)
 
 add_library(asio INTERFACE)
-target_compile_definitions(asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
+target_compile_definitions(asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED
+    ASIO_HAS_STD_ALIGNED_ALLOC)  # left to Asio, this depends on the order of includes, and allocators get mixed
 target_compile_options(asio INTERFACE "$<$<CXX_COMPILER_ID:GNU>:-Wno-mismatched-new-delete;-Wno-tsan>")
 target_link_libraries(asio INTERFACE Threads::Threads)
 

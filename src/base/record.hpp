@@ -18,7 +18,7 @@
 ///     };
 ///
 /// The TOML reader, the JSON writer, the wire codec and the scripts' dictionaries all walk this list, so its names
-/// and its order are part of those formats.
+/// and its order are part of those formats. So is the struct's own name: it is the type of an event for the scripts.
 #define ZAV_RECORD(Type, ...)                                                                                   \
     static constexpr std::string_view RECORD_NAME = #Type;                                                      \
     static constexpr auto FIELD_NAMES = ::zav::detail::split<::zav::detail::count(#__VA_ARGS__)>(#__VA_ARGS__); \

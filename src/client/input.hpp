@@ -10,8 +10,8 @@ void set_motion(protocol::InputRecord& input, f32 move_x, f32 move_z, f32 yaw_ra
 /// Turns frames of any length into ticks of one length.
 class TickAccumulator {
 public:
-    /// How many ticks are due after `delta` more seconds. Of a stall only `max_backlog` seconds are made up for, but
-    /// always at least one tick.
+    /// How many ticks are due after `delta` more seconds. Of a stall only `max_backlog` seconds are made up for, or
+    /// one tick if that is longer.
     int advance(f64 delta, u32 tick_hz, f64 max_backlog);
 
 private:

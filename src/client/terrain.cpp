@@ -3,7 +3,6 @@
 #include "base/find.hpp"
 #include "base/hex.hpp"
 #include "base/numeric.hpp"
-#include "worldgen/terrain.hpp"
 
 namespace zav::client {
 namespace {

@@ -6,6 +6,7 @@
 #include "content/database.hpp"
 #include "engine/math.hpp"
 #include "sim-core/region.hpp"
+#include "worldgen/terrain.hpp"
 
 // The geometry of a chunk's mesh. It writes to plain memory, and needs no engine.
 
@@ -13,7 +14,8 @@ namespace zav::client {
 
 /// The grid of one level of detail. Each level halves the cells along a side.
 struct MeshGrid {
-    explicit MeshGrid(i64 lod) : step(1 << std::clamp<i64>(lod, 0, 2)), cells(64 / step) {}
+    explicit MeshGrid(i64 lod)
+        : step(1 << std::clamp<i64>(lod, 0, 2)), cells(static_cast<i32>(worldgen::HEIGHT_SAMPLES - 1) / step) {}
 
     i32 step;   // samples from one vertex to the next
     i32 cells;  // along a side

@@ -68,7 +68,7 @@ bool start_extension(GetProcAddress get_proc_address, void* library, Initializat
         load_api(get_proc_address, library);
         adopt_main_thread();
         extension = {classes};
-        initialization = {Level::Scene, &extension, initialize, deinitialize};
+        initialization = {Level::Scene, nullptr, initialize, deinitialize};
     });
 }
 

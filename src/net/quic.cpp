@@ -82,6 +82,20 @@ std::string describe_server_close(const ngtcp2_connection_close_error& close) {
     return text;
 }
 
+/// We resume no sessions, so TLS has nothing to tell us after the handshake. What a server sends then is ignored: a
+/// TLS key update, which QUIC forbids, would trip an assertion in ngtcp2.
+int on_tls_data(ngtcp2_conn* conn, ngtcp2_crypto_level level, u64 offset, const u8* data, size_t size,
+                void* user_data) {
+    if (level == NGTCP2_CRYPTO_LEVEL_APPLICATION) return 0;
+    return ngtcp2_crypto_recv_crypto_data_cb(conn, level, offset, data, size, user_data);
+}
+
+int on_new_connection_id(ngtcp2_conn*, ngtcp2_cid* id, u8* token, size_t size, void*) {
+    id->datalen = size;
+    const bool filled = fill_random(id->data) && fill_random({token, NGTCP2_STATELESS_RESET_TOKENLEN});
+    return filled ? 0 : NGTCP2_ERR_CALLBACK_FAILURE;
+}
+
 class Ngtcp2Client final : public Quic {
 public:
     Ngtcp2Client(const Address& local, std::unique_ptr<TlsSession> tls) : local_(local), tls_(std::move(tls)) {}
@@ -148,7 +162,7 @@ public:
 
     std::vector<QuicEvent> take_events() override { return std::exchange(events_, {}); }
 
-    void write(Bytes bytes) override { outgoing_.push(std::move(bytes)); }
+    void write(ByteView bytes) override { outgoing_.push(bytes); }
 
     void finish() override {
         if (our_half_ == Half::Open) our_half_ = Half::EndDue;
@@ -157,10 +171,9 @@ public:
     bool is_finished() const override {
         if (our_half_ == Half::Refused) return true;
         // An end that was resent together with data is acknowledged without a word, but then nothing is in flight.
-        ngtcp2_conn_stat statistics;
-        ngtcp2_conn_get_conn_stat(conn(), &statistics);
+
         const bool end_arrived =
-            our_half_ == Half::EndAcknowledged || (our_half_ == Half::EndSent && statistics.bytes_in_flight == 0);
+            our_half_ == Half::EndAcknowledged || (our_half_ == Half::EndSent && bytes_in_flight() == 0);
         return end_arrived && outgoing_.all_acknowledged();
     }
 
@@ -195,6 +208,12 @@ private:
 
     ngtcp2_conn* conn() const { return conn_.get(); }
 
+    u64 bytes_in_flight() const {
+        ngtcp2_conn_stat statistics;
+        ngtcp2_conn_get_conn_stat(conn(), &statistics);
+        return statistics.bytes_in_flight;
+    }
+
     void open_stream() {
         if (!tls_->agreed_on_alpn()) {
             abandon("the server named no application protocol");
@@ -214,7 +233,16 @@ private:
         return datagram_first_ ? write_stream(now) : write_datagram(now);
     }
 
+    /// ngtcp2 0.12 runs no probe timer for packets that hold only datagrams. If an outage lets those fill the
+    /// congestion window, nothing is ever sent again. So once enough is in flight to fill even the smallest window,
+    /// each takes along a frame that has to be delivered; permission for one more stream is the harmless one.
+    void insure_against_outage(size_t datagram_size) {
+        const bool window_at_risk = bytes_in_flight() + datagram_size > NGTCP2_MAX_UDP_PAYLOAD_SIZE;
+        if (window_at_risk && ngtcp2_conn_get_cwnd_left(conn()) > 0) ngtcp2_conn_extend_max_streams_uni(conn(), 1);
+    }
+
     ngtcp2_ssize write_datagram(ngtcp2_tstamp now) {
+        insure_against_outage(datagrams_.front().size());
         const ngtcp2_vec data{datagrams_.front().data(), datagrams_.front().size()};
         int accepted = 0;
         const ngtcp2_ssize size = ngtcp2_conn_writev_datagram(conn(), nullptr, nullptr, packet_.data(), packet_.size(),
@@ -284,21 +312,21 @@ private:
         }
     }
 
-    /// Runs the body of a callback about `stream`. Streams that the server opens are ignored, and no exception may
-    /// unwind through ngtcp2.
-    static int on_stream(void* user_data, i64 stream, auto body) {
+    /// Runs the body of a callback. No exception may unwind through ngtcp2.
+    static int in_callback(void* user_data, auto body) {
         try {
-            auto& self = *static_cast<Ngtcp2Client*>(user_data);
-            if (stream == self.stream_) body(self);
+            body(*static_cast<Ngtcp2Client*>(user_data));
             return 0;
         } catch (const std::exception&) {
             return NGTCP2_ERR_CALLBACK_FAILURE;
         }
     }
 
+    /// Streams that the server opens are ignored.
     static int on_stream_data(ngtcp2_conn* conn, u32 flags, i64 stream, u64, const u8* data, size_t size,
                               void* user_data, void*) {
-        return on_stream(user_data, stream, [&](Ngtcp2Client& self) {
+        return in_callback(user_data, [&](Ngtcp2Client& self) {
+            if (stream != self.stream_) return;
             self.events_.emplace_back(quic_event::StreamData{{data, data + size}});
             if (flags & NGTCP2_STREAM_DATA_FLAG_FIN) self.events_.emplace_back(quic_event::StreamEnd{});
             if (ngtcp2_conn_extend_max_stream_offset(conn, stream, size) != 0) throw std::bad_alloc();
@@ -306,38 +334,32 @@ private:
     }
 
     static int on_stream_reset(ngtcp2_conn*, i64 stream, u64, u64 code, void* user_data, void*) {
-        return on_stream(user_data, stream, [&](Ngtcp2Client& self) {
+        return in_callback(user_data, [&](Ngtcp2Client& self) {
+            if (stream != self.stream_) return;
             self.events_.emplace_back(
                 quic_event::StreamFailed{{Kind::Read, fmt::format("the server reset the stream (code {})", code)}});
         });
     }
 
     /// The end of the stream is first sent in a frame of its own, whose acknowledgement covers no bytes.
-    static int on_acknowledged(ngtcp2_conn*, i64 stream, u64, u64 size, void* user_data, void*) {
-        return on_stream(user_data, stream, [&](Ngtcp2Client& self) {
+    static int on_acknowledged(ngtcp2_conn*, i64, u64, u64 size, void* user_data, void*) {
+        return in_callback(user_data, [&](Ngtcp2Client& self) {
             self.outgoing_.mark_acknowledged(size);
             if (size == 0 && self.our_half_ == Half::EndSent) self.our_half_ = Half::EndAcknowledged;
         });
     }
 
-    /// A datagram belongs to the session on the client's first stream, and is dropped until that is open.
+    /// Nothing may come before `Connected`.
     static int on_datagram(ngtcp2_conn*, u32, const u8* data, size_t size, void* user_data) {
-        return on_stream(user_data, 0, [&](Ngtcp2Client& self) {
-            self.events_.emplace_back(quic_event::Datagram{{data, data + size}});
+        return in_callback(user_data, [&](Ngtcp2Client& self) {
+            if (self.stream_ != NO_STREAM) self.events_.emplace_back(quic_event::Datagram{{data, data + size}});
         });
-    }
-
-    static int on_new_connection_id(ngtcp2_conn*, ngtcp2_cid* id, u8* token, size_t size, void*) {
-        id->datalen = size;
-        return fill_random(id->data) && fill_random({token, NGTCP2_STATELESS_RESET_TOKENLEN})
-                   ? 0
-                   : NGTCP2_ERR_CALLBACK_FAILURE;
     }
 
     static ngtcp2_callbacks client_callbacks() {
         return {
             .client_initial = ngtcp2_crypto_client_initial_cb,
-            .recv_crypto_data = ngtcp2_crypto_recv_crypto_data_cb,
+            .recv_crypto_data = on_tls_data,
             .encrypt = ngtcp2_crypto_encrypt_cb,
             .decrypt = ngtcp2_crypto_decrypt_cb,
             .hp_mask = ngtcp2_crypto_hp_mask_cb,

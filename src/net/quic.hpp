@@ -71,7 +71,7 @@ public:
 
     virtual std::vector<QuicEvent> take_events() = 0;
 
-    virtual void write(Bytes bytes) = 0;
+    virtual void write(ByteView bytes) = 0;
 
     /// Ends our half of the stream after what has been written.
     virtual void finish() = 0;

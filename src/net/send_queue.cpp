@@ -4,32 +4,30 @@
 
 namespace zav::net {
 
-void SendQueue::push(Bytes bytes) {
-    if (!bytes.empty()) pieces_.push_back(std::move(bytes));
+void SendQueue::push(ByteView bytes) {
+    while (!bytes.empty()) {
+        const size_t used = written_ % BLOCK_SIZE;
+        if (used == 0) blocks_.emplace_back();
+        const size_t count = std::min(bytes.size(), BLOCK_SIZE - used);
+        std::ranges::copy(bytes.first(count), blocks_.back().begin() + used);
+        written_ += count;
+        bytes = bytes.subspan(count);
+    }
 }
 
 ByteView SendQueue::unsent() const {
     if (all_sent()) return {};
-    const ByteView rest = ByteView(pieces_[sending_]).subspan(sent_);
-    return rest.first(std::min(rest.size(), window_ - in_flight_));
-}
-
-void SendQueue::mark_sent(size_t count) {
-    in_flight_ += count;
-    sent_ += count;
-    if (sent_ == pieces_[sending_].size()) {
-        ++sending_;
-        sent_ = 0;
-    }
+    const ByteView rest_of_block = ByteView(blocks_[sent_ / BLOCK_SIZE]).subspan(sent_ % BLOCK_SIZE);
+    return rest_of_block.first(std::min({rest_of_block.size(), written_ - sent_, acknowledged_ + window_ - sent_}));
 }
 
 void SendQueue::mark_acknowledged(size_t count) {
-    in_flight_ -= count;
     acknowledged_ += count;
-    while (!pieces_.empty() && acknowledged_ >= pieces_.front().size()) {
-        acknowledged_ -= pieces_.front().size();
-        pieces_.pop_front();
-        --sending_;
+    while (acknowledged_ >= BLOCK_SIZE) {
+        blocks_.pop_front();
+        acknowledged_ -= BLOCK_SIZE;
+        sent_ -= BLOCK_SIZE;
+        written_ -= BLOCK_SIZE;
     }
 }
 

@@ -112,9 +112,9 @@ private:
     }
 
     void send_message(const ClientMessage& message) {
-        NetResult<Bytes> frame = write_frame(protocol::encode(message));
+        const NetResult<Bytes> frame = write_frame(protocol::encode(message));
         if (!frame) return end(frame.error().display());
-        quic().write(std::move(*frame));
+        quic().write(*frame);
     }
 
     /// One that is refused is no worse than one that is lost.

@@ -96,25 +96,25 @@ template <>
 class Columns<std::string> {
 public:
     void push(const std::string& value) {
-        lengths_.all.push_back(value.size());
+        lengths_.push(value.size());
         append(pushed_, bytes_of(value));
     }
 
     void write(Bytes& out) const {
-        write_lengths(out, lengths_.all);
+        lengths_.write(out);
         append(out, pushed_);
     }
 
     bool read(Reader& reader, size_t count) {
-        const std::optional<size_t> total = read_lengths(reader, count, lengths_.all);
+        const std::optional<size_t> total = lengths_.read(reader, count);
         const std::optional<ByteView> bytes = total ? reader.take(*total) : std::nullopt;
         if (!bytes) return false;
         unread_ = text_of(*bytes);
         // Each string is valid if the whole is, and none starts in the middle of a character.
-        for (size_t start = 0; const u64 length : lengths_.all) {
-            if (length > 0 && is_utf8_continuation(unread_[start])) return false;
-            start += length;
+        for (size_t start = 0; start < unread_.size(); start += lengths_.next()) {
+            if (is_utf8_continuation(unread_[start])) return false;
         }
+        lengths_.rewind();
         return is_valid_utf8(unread_);
     }
 
@@ -124,7 +124,7 @@ public:
     }
 
 private:
-    Entries<u64> lengths_;
+    LengthColumn lengths_;
     Bytes pushed_;
     std::string_view unread_;  // points into the input
 };
@@ -133,17 +133,17 @@ template <class T>
 class Columns<std::vector<T>> {
 public:
     void push(const std::vector<T>& list) {
-        lengths_.all.push_back(list.size());
+        lengths_.push(list.size());
         for (const T& element : list) elements_.push(element);
     }
 
     void write(Bytes& out) const {
-        write_lengths(out, lengths_.all);
+        lengths_.write(out);
         elements_.write(out);
     }
 
     bool read(Reader& reader, size_t count) {
-        const std::optional<size_t> total = read_lengths(reader, count, lengths_.all);
+        const std::optional<size_t> total = lengths_.read(reader, count);
         return total && elements_.read(reader, *total);
     }
 
@@ -160,7 +160,7 @@ public:
 private:
     static_assert(!std::is_empty_v<T>, "no input would be needed to back any number of these");
 
-    Entries<u64> lengths_;
+    LengthColumn lengths_;
     Columns<T> elements_;
 };
 

@@ -23,7 +23,7 @@ struct EntityInfoRequest {
 using ExpeditionClientMessage =
     std::variant<Hello, expedition_client::Chat, expedition_client::EntityInfoRequest, Leave>;
 
-/// The servers tell six kinds apart, the client only ground from walls.
+/// The servers tell six kinds apart, the client only ground from walls. The texts are shown nowhere.
 enum class ChunkKind : u8 { WallA, GroundA, GroundB, GroundC, GroundD, WallB };
 
 constexpr auto enum_texts(ChunkKind) {

@@ -11,7 +11,6 @@ namespace zav::protocol {
 namespace {
 
 constexpr size_t MIN_COUNT_FOR_MINIMUM = 6;
-constexpr u8 LONG_LENGTH = 255;
 constexpr u64 MAX_TOTAL_LENGTH = (u64{1} << 51) - 2;
 
 /// At each level a byte holds `per_byte` digits of base `radix`, the first entry in the lowest digit.
@@ -211,30 +210,26 @@ bool read_numbers(Reader& reader, size_t count, std::vector<f32>& entries) {
     return true;
 }
 
-void write_lengths(Bytes& out, const std::vector<u64>& lengths) {
-    Bytes capped;
-    std::vector<u64> long_lengths;
-    for (const u64 length : lengths) {
-        capped.push_back(static_cast<u8>(std::min<u64>(length, LONG_LENGTH)));
-        if (length >= LONG_LENGTH) long_lengths.push_back(length);
-    }
-    write_numbers(out, capped);
-    write_numbers(out, long_lengths);
+void LengthColumn::push(u64 length) {
+    capped_.push_back(static_cast<u8>(std::min<u64>(length, LONG_LENGTH)));
+    if (length >= LONG_LENGTH) long_lengths_.push_back(length);
 }
 
-std::optional<size_t> read_lengths(Reader& reader, size_t count, std::vector<u64>& lengths) {
-    Bytes capped;
-    std::vector<u64> long_lengths;
-    if (!read_numbers(reader, count, capped)) return std::nullopt;
-    if (!read_numbers(reader, std::ranges::count(capped, LONG_LENGTH), long_lengths)) return std::nullopt;
+void LengthColumn::write(Bytes& out) const {
+    write_numbers(out, capped_);
+    write_numbers(out, long_lengths_);
+}
 
-    lengths.assign(capped.begin(), capped.end());
+std::optional<size_t> LengthColumn::read(Reader& reader, size_t count) {
+    if (!read_numbers(reader, count, capped_)) return std::nullopt;
+    if (!read_numbers(reader, std::ranges::count(capped_, LONG_LENGTH), long_lengths_)) return std::nullopt;
     u64 total = 0;
-    for (auto next_long = long_lengths.begin(); u64 & length : lengths) {
-        if (length == LONG_LENGTH) length = *next_long++;
+    for (size_t i = 0; i < count; ++i) {
+        const u64 length = next();
         if (length > MAX_TOTAL_LENGTH - total) return std::nullopt;
         total += length;
     }
+    rewind();
     return total;
 }
 

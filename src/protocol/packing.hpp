@@ -43,10 +43,29 @@ template <std::integral T>
 void write_numbers(Bytes& out, const std::vector<f32>& entries);
 [[nodiscard]] bool read_numbers(Reader& reader, size_t count, std::vector<f32>& entries);
 
-/// A byte for each length, then the full values of those that do not fit one.
-void write_lengths(Bytes& out, const std::vector<u64>& lengths);
+/// The lengths of strings or lists: a byte for each, then the full values of those that do not fit one.
+class LengthColumn {
+public:
+    void push(u64 length);
+    void write(Bytes& out) const;
 
-/// Gives the sum of the lengths, which is the count of the columns that follow.
-std::optional<size_t> read_lengths(Reader& reader, size_t count, std::vector<u64>& lengths);
+    /// Gives the sum of the lengths, which is the count of the columns that follow.
+    std::optional<size_t> read(Reader& reader, size_t count);
+
+    size_t next() {
+        const u8 length = capped_[taken_++];
+        return length == LONG_LENGTH ? long_lengths_[long_taken_++] : length;
+    }
+
+    void rewind() { taken_ = long_taken_ = 0; }
+
+private:
+    static constexpr u8 LONG_LENGTH = 255;
+
+    Bytes capped_;
+    std::vector<u64> long_lengths_;
+    size_t taken_ = 0;
+    size_t long_taken_ = 0;
+};
 
 }  // namespace zav::protocol

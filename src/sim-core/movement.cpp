@@ -130,9 +130,11 @@ GroundPoint push_out(GroundPoint point, const Obstacle& obstacle) {
 
 /// A push that would end where no body may stand is dropped, and the body overlaps the obstacle instead.
 Position avoid_obstacles(const Region& region, Position candidate) {
-    std::array<std::byte, 64 * sizeof(Obstacle)> stack;  // only a thicket reaches for the heap
+    constexpr size_t USUAL_LIMIT = 64;  // only a thicket reaches for the heap
+    alignas(Obstacle) std::array<std::byte, USUAL_LIMIT * sizeof(Obstacle)> stack;
     std::pmr::monotonic_buffer_resource memory(stack.data(), stack.size());
     std::pmr::vector<Obstacle> obstacles(&memory);
+    obstacles.reserve(USUAL_LIMIT);
 
     GroundPoint point{candidate.x, candidate.z};
     gather_obstacles(region, point, obstacles);

@@ -17,7 +17,7 @@ namespace zav::worldgen {
 
 constexpr std::string_view PACK_MAGIC = "ZVP1";
 
-/// No pack, and no body in one, is larger. A real one is about a thousandth of this.
+/// The limit for a pack's body, and for whoever reads or downloads the file. A real one is a thousandth of this.
 constexpr size_t MAX_PACK_SIZE = 16 << 20;
 
 enum class PackError { Format, Decrypt, Decode };

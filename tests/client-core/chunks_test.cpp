@@ -141,8 +141,10 @@ TEST_F(Fetching, DroppingTheDownloadsCancelsThem) {
     shelf = PackShelf({0, 0}, 2);
     auto downloads = fetcher.fetch(stalled.url(), shelf.entries);
     wait_until([&] { return stalled.requested_paths().size() == 12; });
+    const Instant own_timeouts = Clock::now() + 15s;  // or a little later
     downloads.reset();
     wait_until([&] { return stalled.open_connections() == 0; });
+    EXPECT_LT(Clock::now(), own_timeouts);
 
     const HttpServer server(shelf.handler());
     EXPECT_THAT(fetch(server.url()), Each("ok"));

@@ -20,9 +20,9 @@ TEST(ZavContent, ShowsTheContentInATurkishLocale) {
              "', worldgen: 1, sim: 1, season: 0, season_name: '" + db.manifest.season_name + "'}"},
         {"item",
          {"insc.ilk_ates.1"},
-         "{id: 'insc.ilk_ates.1', kind: 'inscription_fragment', name: 'İlk Ateş Yazıtı — I', name_en: 'First Fire "
-         "Inscription — I', "
-         "mass_kg: 0.2, bound: true, stackable: false, slot: '', tint: '', series: '', inscription: 'ilk_ates', "
+         "{id: 'insc.ilk_ates.1', kind: 'inscription_fragment', name: 'İlk Ateş Yazıtı — I', "
+         "name_en: 'First Fire Inscription — I', mass_kg: 0.2, bound: true, stackable: false, slot: '', "
+         "tint: '', series: '', inscription: 'ilk_ates', "
          "icon: 'res://assets/icons/items/insc_ilk_ates_1.png'}"},
         {"anchor_name", {"kul_kulesi"}, "'Kül Kulesi'"},
         {"anchor_name", {"Yok"}, "'Yok'"},

@@ -1,42 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <future>
 
-#include "support/engine/stand_in.hpp"
 #include "support/game_server.hpp"
 
 namespace zav::test {
 namespace {
 
-/// Quits with downloads running and a handshake under way: as a game does, which frees its nodes and unloads the
-/// library first, or abruptly.
-[[noreturn]] void quit_in_mid_session(bool orderly) {
-    static auto* const server = new GameServer(6);  // it outlives the game
-    std::signal(SIGPIPE, SIG_DFL);
-    std::optional<StandInEngine> engine(std::in_place);
-    std::deque<ScriptObject> players;
-    const auto start_another = [&] {
-        players.emplace_back(*engine, "ZavExpedition")
-            .call("start", server->quic().address(), server->quic().fingerprint(), "oyuncu", "");
-    };
-
-    start_another();
-    wait_until([&] {
-        server->receive();
-        players.front().call("poll");
-        return players.front().call("loaded_chunks").integer > 0;
-    });
-    start_another();
-    if (orderly) {
-        players.clear();
-        engine.reset();
+TEST(Exit, AGameCanQuitAtAnyMoment) {
+    GameServer server(6);
+    for (int run = 0; run < 6; ++run) {
+        const std::string command = fmt::format("'{}' {} {} {}", ZAV_QUITTING_GAME, server.quic().address(),
+                                                server.quic().fingerprint(), run % 2 == 0 ? "orderly" : "abrupt");
+        std::future<int> status = std::async(std::launch::async, [&] { return std::system(command.c_str()); });
+        while (status.wait_for(1ms) != std::future_status::ready) server.receive();
+        EXPECT_EQ(status.get(), 0) << command;
     }
-    std::exit(std::signal(SIGPIPE, SIG_DFL) == SIG_DFL ? 0 : 1);
-}
-
-TEST(ExitDeathTest, AGameCanQuitAtAnyMoment) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (int run = 0; run < 6; ++run) EXPECT_EXIT(quit_in_mid_session(run % 2 == 0), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

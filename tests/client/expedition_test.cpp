@@ -34,10 +34,9 @@ TEST_P(ZavExpedition, ShowsEveryMessage) {
     start("");
     expect_events({
         {ExpeditionWelcome{a, b, "Korlar", 7, a, UINT64_MAX, 30, world, true, b, {{a, "Ada", 2}}, false},
-         "{type: 'welcome', expedition_id: @1, crew_id: @2, crew_name: 'Korlar', net_id: 7, account: @1, tick: -1, "
-         "tick_hz: 30, "
-         "origin_x: -1, origin_z: 2, radius: 3, chunks_total: 2, tide: true, start_beacon: @2, resumed: false, "
-         "crew: [{account: @1, name: 'Ada', slot: 2}]}"},
+         "{type: 'welcome', expedition_id: @1, crew_id: @2, crew_name: 'Korlar', net_id: 7, account: @1, "
+         "tick: -1, tick_hz: 30, origin_x: -1, origin_z: 2, radius: 3, chunks_total: 2, tide: true, "
+         "start_beacon: @2, resumed: false, crew: [{account: @1, name: 'Ada', slot: 2}]}"},
         {Rejected{reject_reason::TicketExpired{}}, "{type: 'rejected', reason: 'biletin süresi doldu'}"},
         {expedition_server::EntityInfo{4, entity_info::Relic{"r", 2}},
          "{type: 'entity_info', item: 'r', count: 2, info_type: 'relic', id: 4}"},
@@ -45,9 +44,8 @@ TEST_P(ZavExpedition, ShowsEveryMessage) {
         {WorldDelta{9, {{a, 1, 2}}, true},
          "{type: 'world_delta', beacons: [{id: @1, fuel: 1.0, radius: 2.0}], tide: true}"},
         {Ended{Outcome::Lost, 1, 2, 3, {{"r", 4}}, {a, b}, 5, true},
-         "{type: 'ended', outcome: 'lost', duration_s: 1.0, fuel_home: 2.0, fuel_delivered: 3.0, items: [{item: 'r', "
-         "count: 4}], "
-         "discoveries: 2, charted_chunks: 5}"},
+         "{type: 'ended', outcome: 'lost', duration_s: 1.0, fuel_home: 2.0, fuel_delivered: 3.0, "
+         "items: [{item: 'r', count: 4}], discoveries: 2, charted_chunks: 5}"},
         {Voice{"u", "t", "r"}, "{type: 'voice', url: 'u', token: 't', room: 'r'}"},
         {Closed{"bitti"}, "{type: 'closed', reason: 'bitti'}"},
     });
@@ -60,8 +58,8 @@ TEST_P(ZavExpedition, ShowsEveryGameEvent) {
     const Uuid b = uuid(0x20);
     const std::pair<GameEvent, std::string> in_wire_order[] = {
         {Discovery{a, DiscoveryKind::FirstFire, {}, b, "n", true},
-         "'discovery', discovery: @1, discovery_kind: 'first_fire', anchor: '', by: @2, by_name: 'n', already_claimed: "
-         "true"},
+         "'discovery', discovery: @1, discovery_kind: 'first_fire', anchor: '', by: @2, by_name: 'n', "
+         "already_claimed: true"},
         {BeaconLit{a, b, "n"}, "'beacon_lit', beacon: @1, by: @2, by_name: 'n'"},
         {FuelDelivered{a, b, 2}, "'fuel_delivered', beacon: @1, by: @2, amount: 2.0"},
         {ItemFound{a, "i", 2}, "'item_found', by: @1, item: 'i', count: 2"},
@@ -116,19 +114,20 @@ TEST_P(ZavExpedition, ShowsThePlayerAndTheEntities) {
         PlayerStatus::Downed, 1, 2, 3, 4, 5, 6, 7, 2, true, 8, 9, Interaction{10, InteractKind::PickFuel, 0.5F}, 11,
         UINT32_MAX,           12};
     deliver_snapshot({1, 0, me, {{7, EntityKind::FuelPickup, 100, 200, -150, 32768, 3, 250}}});
-    EXPECT_EQ(
-        show("me"),
-        "{state: 'downed', exposure: 1.0, protection: 2.0, fog: 3.0, fuel: 4.0, crew_fuel: 5.0, carry_kg: 6.0, items: "
-        "7, "
-        "lantern_tier: 2, lantern_lit: true, dim: 8.0, burst_cd: 9.0, interact_target: 10, interact_kind: 'pick_fuel', "
-        "interact_progress: 0.5, extract_progress: 11.0, carrying: 4294967295}");
+    EXPECT_EQ(show("me"),
+              "{state: 'downed', exposure: 1.0, protection: 2.0, fog: 3.0, fuel: 4.0, crew_fuel: 5.0, "
+              "carry_kg: 6.0, items: 7, lantern_tier: 2, lantern_lit: true, dim: 8.0, burst_cd: 9.0, "
+              "interact_target: 10, interact_kind: 'pick_fuel', interact_progress: 0.5, "
+              "extract_progress: 11.0, carrying: 4294967295}");
     EXPECT_EQ(show("entities"),
               "[{id: 7, kind: 'fuel_pickup', pos: Vector3(1, 2, -1.5), yaw: 3.141593, state: 3, value: 2.5}]");
 
-    deliver(Pong{UINT64_MAX, 5'000'000});
+    std::this_thread::sleep_for(2ms);  // so that the session is older than the ping that is answered
+    deliver(Pong{0, 5'000'000});
+    EXPECT_GT(node.call("rtt_ms").number, 0);
     EXPECT_GE(node.call("server_tick").number, 5'000'000);
     EXPECT_THAT(show("debug_info"),
-                testing::MatchesRegex(R"(\{rtt_ms: 0.0, server_tick: 500[0-9]+.0, chunks: 0, x: 1.0, z: -1.5\})"));
+                testing::MatchesRegex(R"(\{rtt_ms: [0-9]+.0, server_tick: 500[0-9]+.0, chunks: 0, x: 1.0, z: -1.5\})"));
 
     deliver_snapshot({2, 0, SelfState{}});
     EXPECT_THAT(
@@ -136,6 +135,17 @@ TEST_P(ZavExpedition, ShowsThePlayerAndTheEntities) {
         testing::EndsWith(
             "interact_target: -1, interact_kind: '', interact_progress: 0.0, extract_progress: 0.0, carrying: -1}"));
     EXPECT_EQ(show("local_position"), "Vector3(1, 2, -1.5)");  // the prediction carries on without the entity
+}
+
+TEST_P(ZavExpedition, ACorrectionFadesWithEveryFrame) {
+    join();
+    deliver_snapshot({1, 0, SelfState{}, {{.id = 7}}});
+    deliver_snapshot({2, 0, SelfState{}, {{.id = 7, .x = 100}}});
+    EXPECT_EQ(show("local_position"), "Vector3(0, 0, 0)");
+    node.call("process", 1.0 / 48);
+    EXPECT_EQ(show("local_position"), "Vector3(0.25, 0, 0)");
+    node.call("process", std::nan(""));
+    EXPECT_EQ(show("local_position"), "Vector3(1, 0, 0)");
 }
 
 TEST_P(ZavExpedition, ActionsGoOutOnceAndButtonsWithEveryTick) {
@@ -191,16 +201,24 @@ TEST_P(ZavExpedition, MetersTheMicrophoneWithoutAClient) {
     EXPECT_EQ(level_after(1, 960, std::nan("")), "0.64");
     node.call("voice_set_mode", 2);
     EXPECT_EQ(level_after(1, 960, 48'000), "0.64");
+    EXPECT_NEAR(node.call("voice_frame_level", Value(Kind::PackedVector2Array, {0.025F, 0}), 8).number, 2.0 / 3, 1e-5);
     EXPECT_EQ(node.call("voice_pull", 1, 100'000).floats, std::vector<f32>(2 * 48'000));
     EXPECT_EQ(show("voice_pull", 1, -5), "PackedVector2Array()");
 }
 
 TEST_P(ZavExpedition, VoiceSettingsReachANewClientAndSpeakersGetNames) {
+    const auto transmits = [&](size_t frames) {
+        node.call("voice_push_capture", Value::stereo(hum(200, 0, frames * 960)), 48'000);
+        return node.call("voice_is_transmitting").integer;
+    };
     node.call("voice_set_mode", 1);
-    node.call("voice_set_vad_threshold", 0.5);
+    node.call("voice_set_vad_threshold", 1);
+    node.call("voice_set_transmit", true);
     join();
-    node.call("voice_push_capture", Value::stereo(hum(200, 0, 5 * 960)), 48'000);
-    EXPECT_EQ(show("voice_is_transmitting"), "true");
+    EXPECT_FALSE(transmits(2));
+    EXPECT_GT(node.call("voice_mic_level").number, 0.5);
+    node.call("voice_set_mode", 7);
+    EXPECT_TRUE(transmits(5));
     const std::vector<VoicePacket> packets = leave_and_collect<VoicePacket>();
     EXPECT_EQ(show("voice_is_transmitting"), "false");
     ASSERT_EQ(packets.size(), 5U);
@@ -211,11 +229,16 @@ TEST_P(ZavExpedition, VoiceSettingsReachANewClientAndSpeakersGetNames) {
     EXPECT_TRUE(peer->read<ClientMessage>() == ClientMessage(expedition_client::EntityInfoRequest{9}));
     event_for(expedition_server::EntityInfo{9, entity_info::Player{uuid(0x10), "Ada"}});
 
+    wait_until([&] {  // a speaker counts as speaking only briefly after a packet
+        deliver(RelayedVoice{9, packets[0].seq, packets[0].data});
+        return node.call("voice_is_speaking", 9).integer;
+    });
     const std::vector<f32> heard = node.call("voice_pull", 9, 4 * 960).floats;
     EXPECT_TRUE(heard.back() != 0 && heard.back() == heard[heard.size() - 2]);
     EXPECT_GT(node.call("voice_level", 9).number, 0.5);
-    EXPECT_THAT(show("voice_speakers"),
-                testing::StartsWith(with_uuids("[{net_id: 9, account: @1, name: 'Ada', speaking: ")));
+    const std::string speaker =
+        with_uuids("net_id: 9, account: @1, name: 'Ada', speaking: (true|false), level: 0.[5-9]");
+    EXPECT_THAT(show("voice_speakers"), testing::ContainsRegex(speaker));
 }
 
 }  // namespace

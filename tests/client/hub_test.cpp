@@ -40,6 +40,12 @@ TEST_P(ZavHub, ShowsEveryMessage) {
     EXPECT_EQ(show("is_online"), "false");
 }
 
+TEST_P(ZavHub, MakesUpForHalfASecondOfAStall) {
+    event_for(HubWelcome{.tick_hz = 15});
+    node.call("process", 1.0);
+    EXPECT_EQ(leave_and_collect<Input>().size(), 7U);
+}
+
 TEST_P(ZavHub, TicksEvenAtTheSlowestRate) {
     event_for(HubWelcome{.net_id = 1, .tick_hz = 0});
     deliver_snapshot({1, 0, {}, {{.id = 1, .y = 300}}});

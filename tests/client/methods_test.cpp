@@ -97,6 +97,7 @@ TEST(Methods, AreDeclaredInOrderAndAnswerNeutrallyThroughBothEntries) {
             }
         }
     }
+    // Once in a process, since the library stays mapped: this test cannot be repeated in the same one.
     EXPECT_THAT(engine.errors, testing::ElementsAre(testing::StartsWith(
                                    "içerik yüklenemedi: içerik dosyası ayrıştırılamadı manifest.toml: ")));
 }

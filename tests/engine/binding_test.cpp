@@ -18,10 +18,11 @@ std::vector<std::string> class_names(const StandInEngine& engine) {
 
 TEST(Lifecycle, RunsAgainAndAgainFromEitherLevel) {
     StandInEngine engine(false);
-    for (const auto& [enter_anew, first_level] :
-         {std::pair(true, engine.CORE), {true, engine.SCENE}, {false, engine.CORE}}) {
+    for (const auto& [enter_anew, first, last] : {std::tuple(true, engine.CORE, engine.SCENE),
+                                                  {true, engine.SCENE, engine.EDITOR},
+                                                  {false, engine.CORE, engine.SCENE}}) {
         ASSERT_TRUE(!enter_anew || engine.enter());
-        engine.initialize(first_level);
+        engine.initialize(first, last);
         EXPECT_THAT(class_names(engine),
                     ElementsAre("ZavContent extends RefCounted", "ZavExpedition extends Node", "ZavHub extends Node"));
         EXPECT_EQ(ScriptObject(engine, "ZavContent", enter_anew).call("item", "?").show(),

@@ -32,8 +32,8 @@ TEST(FrameReader, CutsFramesOutOfSingleBytes) {
 
 TEST(SendQueue, HoldsBackWhatExceedsTheWindowUntilAcknowledged) {
     SendQueue queue(4);
-    queue.push({1, 2, 3});
-    queue.push({4, 5, 6});
+    queue.push(Bytes{1, 2, 3});
+    queue.push(Bytes{4, 5, 6});
     queue.mark_sent(3);
     EXPECT_EQ(to_hex(queue.unsent()), "04");
     queue.mark_sent(1);

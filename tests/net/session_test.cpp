@@ -115,6 +115,31 @@ TEST_F(SessionTest, StaysUpWhileQuietAndEndsWhenTheServerVanishes) {
     EXPECT_EQ(next<Closed>().reason, "bağlantı kapandı");
 }
 
+TEST_F(SessionTest, DatagramsFlowAgainAfterAnOutageFilledTheCongestionWindow) {
+    QuicServer server({.alpn = Hub::ALPN});
+    LossyLink link(server.port(), 1, {.delay = 20ms});
+    Peer peer = open(server, link.port());
+    collect<Ping>(peer, 2);  // by now nothing but datagrams is in flight
+    link.set_conditions({.loss = 1});
+    for (u32 seq = 0; seq < 300; ++seq) session->send(VoicePacket{seq, Bytes(2000)});  // 250 bytes, packed
+    std::this_thread::sleep_for(500ms);
+
+    link.set_conditions({.delay = 20ms});
+    session->send(InputRecord{1});
+    EXPECT_THAT(collect<Input>(peer, 1), ElementsAre(Input{0, {{1}}}));
+}
+
+TEST_F(SessionTest, GoesThroughARetryAndKeyUpdates) {
+    QuicServer server({.alpn = Hub::ALPN, .retry = true});
+    Peer peer = open(server);
+    wait_until([&] { return peer.update_keys(); });
+    peer.send_tls_message(hex("18 000001 00"));  // the same in the manner of TLS, which QUIC forbids
+    peer.send<HubServerMessage>(hub_server::Notice{"new keys"});
+    EXPECT_EQ(next_notice(), "new keys");
+    session->send(emote("wave"));
+    EXPECT_TRUE(peer.read<HubClientMessage>() == emote("wave"));
+}
+
 TEST_F(SessionTest, EveryFrameComesBeforeTheOneClosed) {
     const auto then_finish = [](const char* bytes) {
         return [=](Peer& peer) {

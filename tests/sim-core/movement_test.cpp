@@ -53,7 +53,8 @@ TEST_F(Movement, SlopesAreWalkedClimbedOrRefused) {
     EXPECT_NEAR(speed(127, BUTTON_CLIMB), 1.3, 1e-4);
     const BodyState climber = go({10, 10}, 127, 0, BUTTON_CLIMB | BUTTON_SPRINT);
     EXPECT_TRUE(climber.climbing && !climber.sprinting);
-    EXPECT_FALSE(go({7.3F, 10}, -127, 0).moving);  // into the fog sea
+    EXPECT_FALSE(go({7.5F, 10}, -127, 0).moving);  // into the fog sea
+    EXPECT_NEAR(context.max_walk_slope, 0.7813, 1e-4);
     lay_ground(2);
     EXPECT_FALSE(go({10, 10}, 127, 0, BUTTON_CLIMB).moving);
     EXPECT_NEAR(MoveContext(region, balance, {.climb_slope_bonus_deg = 25}).max_climb_slope, 5.671,
@@ -78,6 +79,12 @@ TEST_F(Movement, ObstaclesPushOut) {
     EXPECT_EQ(go({10, 10}, 0, 127).position, (Position{10, 3, ahead}));
     lay_ground(0, std::vector<worldgen::Decor>(200, {.x = 10, .z = ahead, .radius = 1}));
     EXPECT_EQ(go({10, 10}, 0, 127).position, (Position{11.35F, 3, ahead}));
+}
+
+TEST_F(Movement, OnePushCanLeadIntoAnotherObstacle) {
+    const f32 ahead = go({10, 10}, 0, 127).position.z;
+    lay_ground(0, {{.x = 9.9F, .z = ahead, .radius = 1}, {.x = 12, .z = ahead, .radius = 0.65F}});
+    EXPECT_NEAR(go({10, 10}, 0, 127).position.x, 11, 1e-4);
 }
 
 TEST_F(Movement, AnObstacleReachesAcrossAChunkBorder) {

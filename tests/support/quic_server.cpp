@@ -31,9 +31,18 @@ struct QuicServer::State {
         ngtcp2_pkt_hd header;
         if (ngtcp2_accept(&header, bytes.data(), bytes.size()) == 0 &&
             (!connection || !ngtcp2_cid_eq(&connection->client_id, &header.scid))) {
+            if (options.retry && header.token.len == 0) return send_retry(header);
             connection = &connections.emplace_back(socket, sender, header, options, certificate);
         }
         if (connection) connection->receive(bytes);
+    }
+
+    void send_retry(const ngtcp2_pkt_hd& first) {
+        const ngtcp2_cid id{8, {7}};
+        std::array<u8, 256> retry{};
+        const ngtcp2_ssize size = ngtcp2_crypto_write_retry(retry.data(), retry.size(), first.version, &first.scid, &id,
+                                                            &first.dcid, first.dcid.data, first.dcid.datalen);
+        socket.send_to(asio::buffer(retry.data(), size), sender);
     }
 
     ServerOptions options;
@@ -102,8 +111,8 @@ std::vector<protocol::ClientDatagram> Peer::take_datagrams() {
     return thread_->call([&] { return std::exchange(connection_->datagrams, {}); });
 }
 
-void Peer::send_bytes(Bytes bytes) {
-    thread_->call([&] { connection_->write(std::move(bytes)); });
+void Peer::send_bytes(const Bytes& bytes) {
+    thread_->call([&] { connection_->write(bytes); });
 }
 
 void Peer::send_raw_datagram(Bytes bytes) {
@@ -120,6 +129,14 @@ void Peer::reset_stream() {
 
 void Peer::stop_reading() {
     thread_->call([&] { connection_->stop_reading(); });
+}
+
+bool Peer::update_keys() {
+    return thread_->call([&] { return connection_->update_keys(); });
+}
+
+void Peer::send_tls_message(const Bytes& message) {
+    thread_->call([&] { connection_->send_tls_message(message); });
 }
 
 void Peer::close() {

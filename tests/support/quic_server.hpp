@@ -29,6 +29,7 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     KeyType key = KeyType::P256;
     bool impostor = false;
+    bool retry = false;  // makes each client prove its address first
     std::chrono::milliseconds idle_timeout = 30s;
 
     /// May answer a datagram at once, on the server's thread, in place of queueing it for the test.
@@ -74,13 +75,15 @@ public:
         send_bytes(net::write_frame(protocol::encode(message)).value());
     }
 
-    void send_bytes(Bytes bytes);
+    void send_bytes(const Bytes& bytes);
     void send_datagram(const protocol::ServerDatagram& datagram) { send_raw_datagram(protocol::encode(datagram)); }
     void send_raw_datagram(Bytes bytes);
 
     void finish_stream();
     void reset_stream();
     void stop_reading();
+    bool update_keys();  // false while it is too early
+    void send_tls_message(const Bytes& message);
     void close();
 
 private:

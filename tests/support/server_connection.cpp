@@ -44,6 +44,12 @@ ServerConnection::ServerConnection(asio::ip::udp::socket& socket, asio::ip::udp:
     ngtcp2_transport_params parameters;
     ngtcp2_transport_params_default(&parameters);
     parameters.original_dcid = first.dcid;
+    if (first.token.len > 0) {  // the answer to our Retry, whose token is the id that the client first chose
+        ngtcp2_cid_init(&parameters.original_dcid, first.token.base, first.token.len);
+        parameters.retry_scid = first.dcid;
+        parameters.retry_scid_present = 1;
+        settings.token = first.token;
+    }
     parameters.initial_max_streams_bidi = 1;
     parameters.initial_max_stream_data_bidi_remote = 256 << 10;  // small, so that large frames meet flow control
     parameters.initial_max_data = u64{1} << 40;
@@ -151,8 +157,10 @@ void ServerConnection::receive(ByteView packet) {
     flush();
 }
 
-void ServerConnection::write(Bytes bytes) {
-    unsent_.emplace_back(written_.emplace_back(std::move(bytes)));
+void ServerConnection::write(ByteView bytes) {
+    written_.reserve(8 << 20);
+    if (written_.size() + bytes.size() > written_.capacity()) throw std::length_error("the test writes too much");
+    written_.insert(written_.end(), bytes.begin(), bytes.end());
     flush();
 }
 
@@ -176,6 +184,15 @@ void ServerConnection::stop_reading() {
     flush();
 }
 
+bool ServerConnection::update_keys() {
+    return ngtcp2_conn_initiate_key_update(conn_, now()) == 0;
+}
+
+void ServerConnection::send_tls_message(ByteView message) {
+    ngtcp2_conn_submit_crypto_data(conn_, NGTCP2_CRYPTO_LEVEL_APPLICATION, message.data(), message.size());
+    flush();
+}
+
 void ServerConnection::close() {
     ngtcp2_connection_close_error error;
     ngtcp2_connection_close_error_set_application_error(&error, 0, nullptr, 0);
@@ -191,15 +208,15 @@ ngtcp2_ssize ServerConnection::write_packet() {
         if (accepted) outgoing_datagrams_.pop_front();
         return size;
     }
-    if (!unsent_.empty() || end_due_) {
-        const bool end = unsent_.empty();
-        const ByteView data = end ? ByteView() : unsent_.front();
+    const ByteView data = ByteView(written_).subspan(sent_);
+    if (!data.empty() || end_due_) {
+        const bool end = data.empty();
         ngtcp2_ssize taken = -1;
         const ngtcp2_ssize size =
             ngtcp2_conn_write_stream(conn_, nullptr, nullptr, packet_.data(), packet_.size(), &taken,
                                      end ? NGTCP2_WRITE_STREAM_FLAG_FIN : 0, STREAM, data.data(), data.size(), now());
         if (taken >= 0 && end) end_due_ = false;
-        if (taken > 0 && (unsent_.front() = data.subspan(taken)).empty()) unsent_.pop_front();
+        if (taken > 0) sent_ += taken;
         if (size >= 0) return size;
     }
     return ngtcp2_conn_write_pkt(conn_, nullptr, nullptr, packet_.data(), packet_.size(), now());

@@ -6,7 +6,6 @@
 #include <ngtcp2/ngtcp2_crypto.h>
 
 #include <deque>
-#include <list>
 
 #include "support/quic_server.hpp"
 
@@ -20,11 +19,13 @@ public:
     ~ServerConnection();
 
     void receive(ByteView packet);
-    void write(Bytes bytes);
+    void write(ByteView bytes);
     void write_datagram(Bytes bytes);
     void finish_stream();
     void reset_stream();
     void stop_reading();
+    bool update_keys();
+    void send_tls_message(ByteView message);
     void close();
 
     const ngtcp2_cid client_id;
@@ -53,8 +54,8 @@ private:
     ngtcp2_crypto_conn_ref conn_ref_;
     bool closed_ = false;
 
-    std::list<Bytes> written_;  // never freed, since ngtcp2 retransmits from it
-    std::deque<ByteView> unsent_;
+    Bytes written_;  // never moved, since ngtcp2 retransmits from it
+    size_t sent_ = 0;
     bool end_due_ = false;
     std::deque<Bytes> outgoing_datagrams_;
     std::array<u8, 1452> packet_{};

@@ -58,8 +58,7 @@ StandInEngine::StandInEngine(bool start, const std::string& library)
 }
 
 StandInEngine::~StandInEngine() {
-    if (initialized_) deinitialize();
-    heap.require_empty();
+    deinitialize();
     dlclose(library_);
     running = nullptr;
 }
@@ -74,21 +73,21 @@ bool StandInEngine::enter() {
     return true;
 }
 
-void StandInEngine::initialize(int first) {
-    for (int level = first; level <= SCENE; ++level) {
-        class_db.scene_level = level == SCENE;
+void StandInEngine::initialize(int first, int last) {
+    for (int level = first; level <= last; ++level) {
+        class_db.scene_level = level >= SCENE;
         initialization_.initialize(initialization_.userdata, level);
     }
-    initialized_ = true;
+    level_ = last;
 }
 
 void StandInEngine::deinitialize() {
-    for (int level = SCENE; level >= CORE; --level) {
-        initialization_.deinitialize(initialization_.userdata, level);
-        class_db.scene_level = false;
-        require(std::ranges::count(class_db.classes, "Node", &RegisteredClass::base) == 0, "a class outlived its base");
+    for (; level_ >= CORE; --level_) {
+        initialization_.deinitialize(initialization_.userdata, level_);
+        class_db.scene_level = level_ > SCENE;
+        const bool has_nodes = std::ranges::count(class_db.classes, "Node", &RegisteredClass::base) > 0;
+        require(class_db.scene_level || !has_nodes, "a class outlived its base");
     }
-    initialized_ = false;
     require(class_db.classes.empty(), "a class outlived the last level");
     heap.require_empty();
 }
@@ -143,6 +142,9 @@ ScriptObject::ScriptObject(StandInEngine& engine, std::string class_name, bool n
     require(object_->extension_class == class_name_ && object_->bound, "an object without its instance");
     require(object_->postinitialized == notify, "a notification that was not asked for, or none where it was");
     require(object_->references == (object_->counted ? 1 : 0), "a wrong reference count");
+    Temporaries temporaries;
+    const void* name = temporaries.add(Kind::StringName, {{"_process", Kind::StringName}});
+    require(!record.get_virtual(record.userdata, name, 0), "a virtual method that no class has");
 }
 
 void ScriptObject::recreate() {

@@ -13,6 +13,7 @@ class StandInEngine {
 public:
     static constexpr int CORE = 0;
     static constexpr int SCENE = 2;
+    static constexpr int EDITOR = 3;
 
     /// Without `start` it only loads the library.
     explicit StandInEngine(bool start = true, const std::string& library = ZAV_LIBRARY);
@@ -22,8 +23,8 @@ public:
     /// Calls the library's entry.
     bool enter();
 
-    /// Initialises the levels from `first` to Scene: from Core as a game starts, from Scene in a running engine.
-    void initialize(int first = CORE);
+    /// A game starts at Core; a running engine loads a library at Scene; only the editor goes beyond that.
+    void initialize(int first = CORE, int last = SCENE);
     void deinitialize();
 
     /// Throws `CallFailed` if the method reports failure, which only `Entry::Variant` can.
@@ -53,7 +54,7 @@ private:
 
     void* library_;
     Initialization initialization_{};
-    bool initialized_ = false;
+    int level_ = -1;  // the highest that is initialised
 };
 
 struct CallFailed : std::exception {};
