@@ -15,7 +15,7 @@ struct HashOfAddress {
 
 using Cache = std::unordered_map<Location, Variant, HashOfAddress>;
 
-/// A plain pointer: a destructor would run at exit, when the engine is gone.
+/// Never left to a destructor at exit, when the engine is gone.
 Cache* cache = nullptr;
 
 }  // namespace
