@@ -69,8 +69,9 @@ void curl_parallel_12(benchmark::State& state) {
     for (auto _ : state) {
         const test::TempDir temp;
         std::ofstream list(temp.path() / "list");
-        for (const ChunkEntry& entry : world.shelf.entries)
+        for (const ChunkEntry& entry : world.shelf.entries) {
             list << "url = " << world.http.url() << "chunks/" << entry.name << ".zvp\n";
+        }
         list.close();
         const std::string command = fmt::format(
             "cd '{}' && curl --no-progress-meter --fail --parallel --parallel-max 12 --remote-name-all --config list",

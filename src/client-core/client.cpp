@@ -58,8 +58,9 @@ std::vector<net::SessionEvent<Protocol>> Client<Protocol>::drain_session() {
 
 template <class Protocol>
 void Client<Protocol>::send(net::SessionCommand<Protocol> command) const {
-    if (const auto* session = std::get_if<net::SessionHandle<Protocol>>(&connection_))
+    if (const auto* session = std::get_if<net::SessionHandle<Protocol>>(&connection_)) {
         session->send(std::move(command));
+    }
 }
 
 template <class Protocol>

@@ -64,8 +64,9 @@ void ExpeditionClient::poll_session(Instant now, std::vector<ExpeditionEvent>& e
                 clock_.on_estimate(sync.server_tick, now);
             },
             [&](protocol::RelayedVoice& voice) {
-                if (voice_.receive(voice.net_id, voice.seq, std::move(voice.data), now))
+                if (voice_.receive(voice.net_id, voice.seq, std::move(voice.data), now)) {
                     events.emplace_back(VoiceSpeaker{voice.net_id});
+                }
             },
             [&](protocol::Closed& closed) { events.emplace_back(std::move(closed)); });
     }

@@ -49,8 +49,9 @@ std::vector<HubServerMessage> HubClient::poll(Instant now) {
 
 void HubClient::note_message(const HubServerMessage& message, Instant now) {
     if (const auto* welcome = std::get_if<Welcome>(&message)) take_welcome(*welcome, now);
-    if (const auto* avatar = std::get_if<protocol::hub_server::Avatar>(&message))
+    if (const auto* avatar = std::get_if<protocol::hub_server::Avatar>(&message)) {
         avatar_infos_[avatar->id] = avatar->info;
+    }
 }
 
 void HubClient::follow_server() {

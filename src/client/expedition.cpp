@@ -101,8 +101,9 @@ Dictionary ZavExpedition::me() const {
 
 Dictionary ZavExpedition::entity_info(i64 id) const {
     if (!client_) return {};
-    if (const protocol::EntityInfo* info = client_->entity_info(static_cast<u32>(id)))
+    if (const protocol::EntityInfo* info = client_->entity_info(static_cast<u32>(id))) {
         return entity_info_to_dict(*info);
+    }
     client_->request_entity_info(static_cast<u32>(id));
     return {};
 }

@@ -96,15 +96,17 @@ private:
             if (biome && biome->impassable) report("prosedürel biyom geçilmez olamaz: {}", id);
         }
         for (const Sector& sector : plan.sector) {
-            if (sector.min[0] > sector.max[0] || sector.min[1] > sector.max[1])
+            if (sector.min[0] > sector.max[0] || sector.min[1] > sector.max[1]) {
                 report("sektör {} sınırları ters", sector.id);
+            }
         }
     }
 
     void check_items() {
         for (const auto& [id, item] : db_.items) {
-            if (item.series && !db_.relic_series.contains(*item.series))
+            if (item.series && !db_.relic_series.contains(*item.series)) {
                 report("eşya {}: seri yok {}", id, *item.series);
+            }
             if (item.inscription && !db_.inscriptions.contains(*item.inscription)) {
                 report("eşya {}: yazıt yok {}", id, *item.inscription);
             }
@@ -120,8 +122,9 @@ private:
         for (const auto& [id, recipe] : db_.recipes) {
             if (!find_item(recipe.output, ItemKind::Equipment)) report("tarif {}: çıktı ekipman değil ya da yok", id);
             for (const auto& [input, count] : recipe.inputs) {
-                if (!find_item(input, ItemKind::Material) || count == 0)
+                if (!find_item(input, ItemKind::Material) || count == 0) {
                     report("tarif {}: geçersiz girdi {}", id, input);
+                }
             }
         }
     }

@@ -103,8 +103,9 @@ void load_api(GetProcAddress get_proc_address, void* library) {
     loader.load(api.of(Nil).destroy, "variant_destroy");
     loader.load_for(api.of(StringName).destroy, "variant_get_ptr_destructor", StringName);
 
-    for (const Type type : {Bool, Int, Float, Vector2, Vector2i, Vector3, Color, Object})
+    for (const Type type : {Bool, Int, Float, Vector2, Vector2i, Vector3, Color, Object}) {
         load_conversions(loader, type);
+    }
     load_opaque(loader, String);
     load_opaque(loader, Dictionary);
     load_array(loader, Array, "array");

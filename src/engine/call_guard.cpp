@@ -25,8 +25,9 @@ void adopt_main_thread() {
 }
 
 void require_main_thread() {
-    if (std::this_thread::get_id() != main_thread)
+    if (std::this_thread::get_id() != main_thread) {
         throw std::runtime_error("called from a thread other than the engine's main thread");
+    }
 }
 
 void report_failure(const MethodCallContext& context) noexcept {

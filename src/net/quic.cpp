@@ -106,8 +106,9 @@ public:
         }
         ngtcp2_cid ours{.datalen = CONNECTION_ID_SIZE};
         ngtcp2_cid theirs{.datalen = NGTCP2_MAX_CIDLEN};
-        if (!fill_random(ours.data) || !fill_random(theirs.data))
+        if (!fill_random(ours.data) || !fill_random(theirs.data)) {
             return net_failure(Kind::Connect, "no random numbers");
+        }
 
         const ngtcp2_path path = path_between(local_, server);
         const ngtcp2_callbacks callbacks = client_callbacks();

@@ -87,8 +87,9 @@ private:
             if (!*frame) return;
             std::optional<ServerMessage> message = protocol::decode<ServerMessage>(**frame);
             if (!message) return end(NetError::undecodable().display());
-            if (const auto* welcome = std::get_if<typename Protocol::Welcome>(&*message))
+            if (const auto* welcome = std::get_if<typename Protocol::Welcome>(&*message)) {
                 time_sync_.set_tick_rate(welcome->tick_hz);
+            }
             events_->send(std::move(*message));
         }
     }
@@ -100,8 +101,9 @@ private:
             *datagram,
             [&](protocol::SnapshotFragment& fragment) {
                 protocol::FragmentOutcome outcome = assembler_.push_fragment(std::move(fragment));
-                if (auto* applied = std::get_if<protocol::AppliedSnapshot>(&outcome))
+                if (auto* applied = std::get_if<protocol::AppliedSnapshot>(&outcome)) {
                     events_->send(std::move(*applied));
+                }
             },
             [&](const protocol::Pong& pong) {
                 const u64 now_ms = session_ms();

@@ -56,8 +56,9 @@ constexpr auto DIGITS = [] {
     for (size_t level = 0; level < PACKINGS.size(); ++level) {
         const unsigned radix = PACKINGS[level].radix;
         for (unsigned byte = 0; byte < 256; ++byte) {
-            for (unsigned i = 0, rest = byte; i < 8; ++i, rest /= radix)
+            for (unsigned i = 0, rest = byte; i < 8; ++i, rest /= radix) {
                 digits[level][byte][i] = static_cast<u8>(rest % radix);
+            }
         }
     }
     return digits;

@@ -67,8 +67,9 @@ Move try_move(Position from, Direction direction, Gait gait, const MoveContext& 
     const f32 slope = (target->y - context.region.height_at({from.x, from.z}).value_or(from.y)) / distance;
     if (slope <= context.max_walk_slope) return {MoveStatus::Walked, *target};
     if (gait.allow_climb && slope <= context.max_climb_slope) {
-        if (const std::optional<Position> climbed = ahead(gait.climb_speed * dt))
+        if (const std::optional<Position> climbed = ahead(gait.climb_speed * dt)) {
             return {MoveStatus::Climbed, *climbed};
+        }
     }
     return {};
 }

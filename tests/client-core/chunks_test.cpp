@@ -113,8 +113,9 @@ TEST_F(Fetching, RefusesNamesAndAddressesThatCouldLeadElsewhere) {
     shelf.entries.resize(1);
     EXPECT_THAT(fetch(self_signed.url()), Each(HasSubstr("certificate verification failed")));
     EXPECT_THAT(fetch("file:///"), Each(HasSubstr("Protocol \"file\"")));
-    for (const std::string& base : {server.url().substr(7), server.url() + '\0'})
+    for (const std::string& base : {server.url().substr(7), server.url() + '\0'}) {
         EXPECT_THAT(fetch(base), Each(HasSubstr("invalid address")));
+    }
     for (const std::string& name : {"../" + std::string(61, 'a'), std::string(64, 'A'), std::string(63, 'a')}) {
         shelf.entries[0].name = name;
         EXPECT_THAT(fetch(server.url()), Each("paket bütünlüğü bozuk: " + name));

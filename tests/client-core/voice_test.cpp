@@ -15,8 +15,9 @@ using Samples = std::vector<f32>;
 TEST(Level, IsDecibelsOnAScaleOfSixty) {
     EXPECT_EQ(frame_level(Samples{1, -1}), 1);
     EXPECT_NEAR(frame_level(Samples{0.1F}), 2.0 / 3, 1e-6);
-    for (const Samples& silent : {Samples{}, Samples{0}, Samples{0.0001F}, Samples{1, NAN}})
+    for (const Samples& silent : {Samples{}, Samples{0}, Samples{0.0001F}, Samples{1, NAN}}) {
         EXPECT_EQ(frame_level(silent), 0);
+    }
 }
 
 TEST(Resampler, CarriesOnAcrossCallsAndRestartsWithANewRate) {
@@ -24,8 +25,9 @@ TEST(Resampler, CarriesOnAcrossCallsAndRestartsWithANewRate) {
     std::iota(ramp.begin(), ramp.end(), 0.0F);
     Resampler resampler;
     Samples out;
-    for (size_t first = 0; first < ramp.size(); first += 7)
+    for (size_t first = 0; first < ramp.size(); first += 7) {
         resampler.resample_to_48k(std::span(ramp).subspan(first, 7), 44'100, out);
+    }
     ASSERT_EQ(out.size(), 4799U);
     for (size_t i = 0; i < out.size(); ++i) ASSERT_NEAR(out[i], static_cast<f64>(i) * 44'100 / 48'000, 1e-3);
 

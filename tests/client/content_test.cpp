@@ -47,8 +47,9 @@ TEST(ZavContent, ShowsTheContentInATurkishLocale) {
     StandInEngine engine;
     for (const Entry entry : {Entry::Pointer, Entry::Variant}) {
         engine.entry = entry;
-        for (const auto& [method, arguments, result] : cases)
+        for (const auto& [method, arguments, result] : cases) {
             EXPECT_EQ(engine.call("ZavContent", nullptr, method, arguments).show(), result);
+        }
         EXPECT_THAT(engine.call_static("ZavContent", "recipes").show(),
                     testing::StartsWith("[{id: 'cam_fener_govdesi', output: 'eq.cam_fener_govdesi', "
                                         "inputs: {mat.cam_lifi: 8, mat.zav_tasi: 1}}, {id: 'sicak_mont', "));

@@ -55,8 +55,9 @@ void open_spoiled_body(ByteView bytes) {
     static const Bytes good_body = test::encode_body(test::hilly_chunk({0, 0}));
     FuzzedDataProvider source(bytes.data(), bytes.size());
     Bytes body = good_body;
-    while (source.remaining_bytes() > 0)
+    while (source.remaining_bytes() > 0) {
         body[source.ConsumeIntegralInRange<size_t>(0, body.size() - 1)] = source.ConsumeIntegral<u8>();
+    }
     open_and_walk(test::seal_pack(test::encode_header({.epoch = 7}), test::compress_body(body, body.size())));
 }
 

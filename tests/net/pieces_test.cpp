@@ -14,8 +14,9 @@ using test::hex;
 TEST(Pin, IsSixtyFourDigitsInsideAnyWhiteSpace) {
     const std::string zeros(60, '0');
     EXPECT_EQ(parse_pin("\u00A0\t aBCd" + zeros + "\r\n\u3000"), (Pin{0xAB, 0xCD}));
-    for (const char* start : {"000", "00000", "+000", "-000", "0x00", "00 0", "ş00", "İ000"})
+    for (const char* start : {"000", "00000", "+000", "-000", "0x00", "00 0", "ş00", "İ000"}) {
         EXPECT_FALSE(parse_pin(start + zeros)) << start;
+    }
     EXPECT_FALSE(parse_pin(" "));
 }
 

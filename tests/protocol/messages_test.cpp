@@ -30,8 +30,9 @@ void expect_wire_form(std::initializer_list<std::pair<T, std::string>> cases) {
         Bytes bytes = hex(text);
         EXPECT_EQ(to_hex(encode(value)), to_hex(bytes));
         EXPECT_TRUE(decode<T>(bytes) == value);
-        for (size_t size = 0; size < bytes.size(); ++size)
+        for (size_t size = 0; size < bytes.size(); ++size) {
             EXPECT_FALSE(decode<T>(Bytes(bytes.begin(), bytes.begin() + size)));
+        }
         bytes.push_back(0);
         EXPECT_FALSE(decode<T>(bytes));
     }

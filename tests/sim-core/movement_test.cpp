@@ -119,8 +119,9 @@ TEST_F(Movement, ALongWalkIsExactToTheBit) {
             context.carrying = random() % 8 == 0;
         }
         body = step(body, input, context, 1.0F / 30);
-        for (const f32 value : {body.position.x, body.position.y, body.position.z})
+        for (const f32 value : {body.position.x, body.position.y, body.position.z}) {
             checksum = checksum * 31 + std::bit_cast<u32>(value);
+        }
         checksum += body.sprinting + 2 * body.climbing + 4 * body.moving;
     }
     EXPECT_EQ(checksum, 295378518488284170U);

@@ -36,8 +36,9 @@ void GameServer::receive() {
         players_.push_back({*peer, net_id, "", {{start.x, region_.height_at(start).value(), start.z}}});
     }
     for (Player& player : players_) {
-        while (const auto frame = player.peer.take_frame())
+        while (const auto frame = player.peer.take_frame()) {
             take_message(player, decode<ExpeditionClientMessage>(*frame).value());
+        }
         for (const ClientDatagram& datagram : player.peer.take_datagrams()) take_datagram(player, datagram);
     }
 }
@@ -47,8 +48,9 @@ void GameServer::take_message(Player& player, const ExpeditionClientMessage& mes
         player.peer.send<ExpeditionServerMessage>(answer);
     };
     if (const auto* hello = std::get_if<Hello>(&message)) {
-        if (hello->content_hash != content_hash(*shipped_content()))
+        if (hello->content_hash != content_hash(*shipped_content())) {
             return reply(Rejected{reject_reason::UpdateRequired{}});
+        }
         player.name = hello->ticket;
         reply(ExpeditionWelcome{
             .net_id = player.net_id, .tick = tick_, .tick_hz = TICK_HZ, .world = shelf_.world(http_)});

@@ -29,8 +29,9 @@ void LossyLink::receive() {
         const auto happens = [&](f64 chance) { return std::bernoulli_distribution(chance)(random_); };
         const int copies = happens(conditions_.loss) ? 0 : 1 + happens(conditions_.duplication);
         lost_ += copies == 0;
-        for (int i = 0; i < copies; ++i)
+        for (int i = 0; i < copies; ++i) {
             forward_later({packet_.begin(), packet_.begin() + size}, sender_ == server_ ? client_ : server_);
+        }
         receive();
     });
 }

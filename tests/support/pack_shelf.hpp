@@ -14,8 +14,9 @@ namespace zav::test {
 struct PackShelf {
     PackShelf(sim::ChunkCoord centre, i32 reach) : origin(centre), radius(reach) {
         for (i32 row = -radius; row <= radius; ++row) {
-            for (i32 column = -radius; column <= radius; ++column)
+            for (i32 column = -radius; column <= radius; ++column) {
                 add(hilly_chunk({origin.cx + column, origin.cz + row}));
+            }
         }
     }
 

@@ -152,8 +152,9 @@ void ServerConnection::receive(ByteView packet) {
     if (closed_) return;
     const ngtcp2_path route = path();
     const ngtcp2_pkt_info info{};
-    if (const int error = ngtcp2_conn_read_pkt(conn_, &route, &info, packet.data(), packet.size(), now()))
+    if (const int error = ngtcp2_conn_read_pkt(conn_, &route, &info, packet.data(), packet.size(), now())) {
         return fail(error);
+    }
     flush();
 }
 

@@ -16,9 +16,10 @@ using namespace std::chrono_literals;
 void wait_until(auto condition, std::source_location caller = std::source_location::current()) {
     const Instant deadline = Clock::now() + 90s;
     while (!condition()) {
-        if (Clock::now() > deadline)
+        if (Clock::now() > deadline) {
             throw std::runtime_error(std::string("gave up waiting at ") + caller.file_name() + ":" +
                                      std::to_string(caller.line()));
+        }
         std::this_thread::sleep_for(500us);
     }
 }

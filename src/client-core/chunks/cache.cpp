@@ -23,8 +23,9 @@ std::optional<Bytes> PackCache::read(const std::string& name) const {
 
     Bytes pack(size);
     std::ifstream file(path, std::ios::binary);
-    if (!file.read(reinterpret_cast<char*>(pack.data()), std::ssize(pack)) || worldgen::pack_name(pack) != name)
+    if (!file.read(reinterpret_cast<char*>(pack.data()), std::ssize(pack)) || worldgen::pack_name(pack) != name) {
         return std::nullopt;
+    }
     return pack;
 }
 

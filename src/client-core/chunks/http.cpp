@@ -40,8 +40,9 @@ public:
     HttpResponse finish(CURLcode code) {
         long status = 0;
         curl_easy_getinfo(handle(), CURLINFO_RESPONSE_CODE, &status);
-        if (status >= 400 && status <= 599)
+        if (status >= 400 && status <= 599) {
             return {id_, failure(fmt::format("the server answered with HTTP status {}", status))};
+        }
         if (too_large_) return {id_, failure(fmt::format("the response is larger than {} bytes", max_body_size_))};
         if (code != CURLE_OK) return {id_, failure(error_[0] != '\0' ? error_ : curl_easy_strerror(code))};
         return {id_, std::move(body_)};

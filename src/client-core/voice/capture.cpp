@@ -8,8 +8,9 @@ constexpr size_t PREROLL_FRAMES = 3;
 constexpr u32 HANGOVER_FRAMES = 15;
 
 void for_each_frame(std::span<const f32> samples, auto action) {
-    for (; samples.size() >= FRAME_SAMPLES; samples = samples.subspan(FRAME_SAMPLES))
+    for (; samples.size() >= FRAME_SAMPLES; samples = samples.subspan(FRAME_SAMPLES)) {
         action(samples.first<FRAME_SAMPLES>());
+    }
 }
 
 void drop_frames(std::vector<f32>& samples, size_t count) {

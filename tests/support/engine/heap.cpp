@@ -87,8 +87,9 @@ Cell Heap::from_script(const Value& value) {
     cell.value.items.clear();
     if (value.kind == Kind::Array || value.kind == Kind::Dictionary) {
         cell.container = std::make_shared<Container>();
-        for (const Value& item : value.items)
+        for (const Value& item : value.items) {
             construct(&cell.container->items.emplace_back(), Kind::Nil, from_script(item));
+        }
     }
     return cell;
 }

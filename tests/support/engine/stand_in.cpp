@@ -107,8 +107,9 @@ Value StandInEngine::call_by_pointer(const RegisteredMethod& method, void* insta
     const auto interruption = std::exchange(heap.interruption, nullptr);
     Temporaries temporaries;
     std::vector<const void*> slots;
-    for (const Kind kind : method.parameters)
+    for (const Kind kind : method.parameters) {
         slots.push_back(temporaries.add(kind, convert(heap.from_script(arguments[slots.size()]), kind)));
+    }
     void* result = method.result ? temporaries.add(*method.result, heap.from_script(Value(*method.result))) : nullptr;
 
     heap.interruption = interruption;

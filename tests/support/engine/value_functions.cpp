@@ -135,8 +135,9 @@ void* builtin_method(Kind kind, const void* method, i64 hash) {
 void* constructor(Kind kind, i32 index) {
     require(index == 0 || index == 1, "an unknown constructor");
     return pick_opaque(kind, [index]<Kind KIND> {
-        if (index == 0)
+        if (index == 0) {
             return function([](void* raw, Arguments) { heap().construct(raw, KIND, heap().from_script(Value(KIND))); });
+        }
         return function(
             [](void* raw, Arguments original) { heap().construct(raw, KIND, heap().read(original[0], KIND)); });
     });
@@ -181,8 +182,9 @@ Cell convert(const Cell& cell, Kind to) {
     Value converted(from.text, to);
     converted.number = from.kind == Float ? from.number : static_cast<f64>(from.integer);
     converted.integer = to == Bool ? converted.number != 0 : to == Int ? static_cast<i64>(converted.number) : 0;
-    for (const Value& item : from.items)
+    for (const Value& item : from.items) {
         converted.floats.insert(converted.floats.end(), item.floats.begin(), item.floats.end());
+    }
     return {converted};
 }
 
