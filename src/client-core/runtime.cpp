@@ -7,6 +7,12 @@
 #include <csignal>
 #include <thread>
 
+/// The linker sends every registration of a static object's destructor here, where it is forgotten. Our threads run
+/// until the process is gone, and use such objects to the last: Asio's error categories, for one.
+extern "C" int __wrap___cxa_atexit(void (*)(void*), void*, void*) {
+    return 0;
+}
+
 namespace zav::core {
 namespace {
 
