@@ -1,6 +1,6 @@
 #include "base/hex.hpp"
 
-#include <charconv>
+#include "base/parse.hpp"
 
 namespace zav {
 
@@ -16,11 +16,7 @@ std::string to_hex(ByteView bytes) {
 }
 
 std::optional<u8> parse_hex_byte(std::string_view digits) {
-    u8 value = 0;
-    const char* end = digits.data() + digits.size();
-    const auto [stop, error] = std::from_chars(digits.data(), end, value, 16);
-    if (error != std::errc{} || stop != end) return std::nullopt;
-    return value;
+    return parse_unsigned<u8>(digits, 16);
 }
 
 }  // namespace zav

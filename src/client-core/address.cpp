@@ -3,27 +3,16 @@
 #include <asio/io_context.hpp>
 #include <fmt/format.h>
 
-#include <charconv>
+#include "base/parse.hpp"
 
 namespace zav::core {
-namespace {
-
-std::optional<u16> parse_port(std::string_view digits) {
-    u16 port = 0;
-    const char* end = digits.data() + digits.size();
-    const auto [stop, error] = std::from_chars(digits.data(), end, port);
-    if (error != std::errc{} || stop != end) return std::nullopt;
-    return port;
-}
-
-}  // namespace
 
 Result<net::Address> resolve_addr(std::string_view text) {
     const size_t colon = text.rfind(':');
     std::string_view host = text.substr(0, colon);
     if (host.starts_with('[') && host.ends_with(']')) host = host.substr(1, host.size() - 2);
     if (colon == text.npos || host.empty()) return failure("invalid socket address: expected host:port");
-    const std::optional<u16> port = parse_port(text.substr(colon + 1));
+    const std::optional<u16> port = parse_unsigned<u16>(text.substr(colon + 1));
     if (!port) return failure("invalid port value");
 
     asio::io_context unused;

@@ -17,7 +17,8 @@ public:
     bool is_online() const { return client_ && client_->is_online(); }
     bool has_local() const { return client_ && client_->local_position(); }
     engine::Vector3 local_position() const {
-        return has_local() ? to_vector(*client_->local_position()) : engine::Vector3{};
+        const auto position = client_ ? client_->local_position() : std::nullopt;
+        return position ? to_vector(*position) : engine::Vector3{};
     }
     i64 my_net_id() const { return client_ && client_->welcome() ? i64{client_->welcome()->net_id} : -1; }
 

@@ -99,7 +99,7 @@ void Connection::settle() {
     if (shut_down_) return;
     std::vector<QuicEvent> events = quic_->take_events();
     do {
-        for (QuicEvent& event : events) handle(std::move(event));
+        for (const QuicEvent& event : events) handle(event);
         send_packets();
         events = quic_->take_events();  // sending can fail
     } while (!events.empty());

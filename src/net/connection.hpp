@@ -26,11 +26,11 @@ public:
 
     /// Runs `action` as a turn, unless the connection is closed by then. From any thread.
     void post(auto action) {
-        asio::post(strand_, [self = shared_from_this(), action = std::move(action)]() mutable { self->turn(action); });
+        asio::post(strand_, [self = shared_from_this(), action = std::move(action)] { self->turn(action); });
     }
 
 protected:
-    virtual void handle(QuicEvent event) = 0;
+    virtual void handle(const QuicEvent& event) = 0;
 
     /// Runs `action` as a turn when `timer` expires, unless it is cancelled.
     void when_expired(asio::steady_timer& timer, auto action) {
@@ -47,7 +47,7 @@ protected:
     Quic& quic() { return *quic_; }
 
 private:
-    void turn(auto& action) {
+    void turn(const auto& action) {
         if (shut_down_) return;
         try {
             action();

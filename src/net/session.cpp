@@ -39,7 +39,7 @@ private:
         protocol::Hello hello;
     };
 
-    void handle(QuicEvent event) override {
+    void handle(const QuicEvent& event) override {
         if (ended_) return;
         match(
             event, [&](quic_event::Connected) { open(); },

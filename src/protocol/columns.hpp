@@ -15,7 +15,7 @@ namespace zav::protocol {
 ///
 ///     push(value)          appends one occurrence
 ///     write(out)           packs all that were pushed
-///     read(reader, count)   unpacks `count` occurrences; false if the bytes are malformed
+///     read(reader, count)  unpacks `count` occurrences; false if the bytes are malformed
 ///     take(value)          hands out the next occurrence
 ///
 /// All columns are read before the first `take`, so nothing is built from input that turns out to be bad, and

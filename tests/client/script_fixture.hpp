@@ -6,6 +6,7 @@
 #include "protocol/snapshot.hpp"
 #include "support/engine/stand_in.hpp"
 #include "support/quic_server.hpp"
+#include "support/world.hpp"
 
 namespace zav::test {
 
@@ -74,20 +75,14 @@ protected:
         event_for(Rejected{});
     }
 
-    void deliver_snapshot(const Snapshot& snapshot) {
-        deliver(SnapshotFragment{snapshot.tick, 0, 1, encode(snapshot)});
-    }
+    void deliver_snapshot(const Snapshot& snapshot) { deliver(fragments_of(snapshot).at(0)); }
 
     /// Leaves, and tells the datagrams of one kind that the server got in the whole session.
     template <class T>
     std::vector<T> leave_and_collect() {
         node.call("leave");
         peer->wait_for_close();
-        std::vector<T> found;
-        for (const ClientDatagram& datagram : peer->take_datagrams()) {
-            if (const T* wanted = std::get_if<T>(&datagram)) found.push_back(*wanted);
-        }
-        return found;
+        return peer->take_datagrams_of<T>();
     }
 
     QuicServer server{{.alpn = Protocol::ALPN}};

@@ -27,9 +27,7 @@ template <class T>
 std::vector<T> collect(Peer& peer, size_t count) {
     std::vector<T> found;
     wait_until([&] {
-        for (const ClientDatagram& datagram : peer.take_datagrams()) {
-            if (const T* wanted = std::get_if<T>(&datagram)) found.push_back(*wanted);
-        }
+        std::ranges::move(peer.take_datagrams_of<T>(), std::back_inserter(found));
         return found.size() >= count;
     });
     return found;

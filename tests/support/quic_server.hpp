@@ -70,6 +70,16 @@ public:
 
     std::vector<protocol::ClientDatagram> take_datagrams();
 
+    /// Drops those of the other kinds.
+    template <class T>
+    std::vector<T> take_datagrams_of() {
+        std::vector<T> found;
+        for (const protocol::ClientDatagram& datagram : take_datagrams()) {
+            if (const T* wanted = std::get_if<T>(&datagram)) found.push_back(*wanted);
+        }
+        return found;
+    }
+
     template <class Message>
     void send(const std::type_identity_t<Message>& message) {
         send_bytes(net::write_frame(protocol::encode(message)).value());
