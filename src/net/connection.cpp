@@ -28,7 +28,7 @@ NetResult<void> client_endpoint(udp::socket& socket) {
     if (error) error = bind_any_port(socket, udp::v4());
     if (error) return net_failure(NetError::Kind::Io, error.message());
 
-    // All best effort. QUIC finds the path's packet size itself, which fragments would defeat.
+    // All best effort. QUIC forbids fragments, and its packets are small enough for any path.
     const int never_fragment = IP_PMTUDISC_PROBE;
     setsockopt(socket.native_handle(), IPPROTO_IP, IP_MTU_DISCOVER, &never_fragment, sizeof never_fragment);
     setsockopt(socket.native_handle(), IPPROTO_IPV6, IPV6_MTU_DISCOVER, &never_fragment, sizeof never_fragment);

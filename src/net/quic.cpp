@@ -23,7 +23,7 @@ constexpr ngtcp2_duration IDLE_TIMEOUT = 15 * NGTCP2_SECONDS;
 constexpr ngtcp2_duration KEEP_ALIVE_INTERVAL = 2 * NGTCP2_SECONDS;
 constexpr size_t SEND_WINDOW = 10'000'000;
 constexpr size_t DATAGRAM_BUFFER = 1 << 20;
-constexpr size_t MAX_PACKET_SIZE = 1452;           // the largest that path discovery tries
+constexpr size_t MAX_PACKET_SIZE = 1452;           // sets the smallest congestion window; no packet is this large
 constexpr size_t CONNECTION_ID_SIZE = 8;           // a longer one would shrink the datagrams that the server can send
 constexpr size_t DATAGRAM_FRAME_OVERHEAD = 1 + 2;  // type, length
 constexpr size_t PACKET_OVERHEAD = 1 + NGTCP2_MAX_CIDLEN + 4 + 16;  // flags, id, packet number, tag
@@ -45,6 +45,9 @@ ngtcp2_settings client_settings(Instant now) {
     settings.initial_ts = timestamp(now);
     settings.handshake_timeout = IDLE_TIMEOUT;
     settings.max_tx_udp_payload_size = MAX_PACKET_SIZE;
+    // Packets stay at the 1,200 bytes that every path carries. ngtcp2 never lowers a size that it has discovered, so a
+    // path that shrinks would stall the stream for good; and its lost probes can fill the congestion window.
+    settings.no_pmtud = true;
     return settings;
 }
 

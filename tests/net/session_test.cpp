@@ -66,6 +66,16 @@ TEST_F(SessionTest, MessagesArriveOnceAndInOrderOverABadLink) {
     EXPECT_GT(link.lost(), 50U);
 }
 
+TEST_F(SessionTest, MessagesStillArriveWhenThePathsPacketSizeShrinks) {
+    QuicServer server({.alpn = Hub::ALPN});
+    LossyLink link(server.port(), 1);
+    Peer peer = open(server, link.port());
+    collect<Ping>(peer, 2);  // by now path discovery would have raised the size
+    link.set_conditions({.max_packet_size = 1200});
+    session->send(emote(numbered_text(5000, 0)));
+    EXPECT_TRUE(peer.read<HubClientMessage>() == emote(numbered_text(5000, 0)));
+}
+
 TEST_F(SessionTest, InputsRepeatAndAcknowledgeTheLastSnapshot) {
     QuicServer server({.alpn = Hub::ALPN});
     Peer peer = open(server);
@@ -125,6 +135,16 @@ TEST_F(SessionTest, DatagramsFlowAgainAfterAnOutageFilledTheCongestionWindow) {
     link.set_conditions({.delay = 20ms});
     session->send(InputRecord{1});
     EXPECT_THAT(collect<Input>(peer, 1), ElementsAre(Input{0, {{1}}}));
+}
+
+TEST_F(SessionTest, ADatagramThatIsSentFreesItsRoomInTheQueue) {
+    QuicServer server({.alpn = Hub::ALPN});
+    Peer peer = open(server);
+    const std::string audio = numbered_text(1000, 0);
+    for (int round = 0; round < 120; ++round) {  // together more than the queue's 1 MiB
+        for (u32 seq = 0; seq < 10; ++seq) session->send(VoicePacket{seq, {audio.begin(), audio.end()}});
+        ASSERT_EQ(collect<VoicePacket>(peer, 10).size(), 10U);
+    }
 }
 
 TEST_F(SessionTest, GoesThroughARetryAndKeyUpdates) {

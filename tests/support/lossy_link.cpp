@@ -27,7 +27,8 @@ void LossyLink::receive() {
     socket_.async_receive_from(asio::buffer(packet_), sender_, [this](std::error_code, size_t size) {
         if (sender_ != server_) client_ = sender_;
         const auto happens = [&](f64 chance) { return std::bernoulli_distribution(chance)(random_); };
-        const int copies = happens(conditions_.loss) ? 0 : 1 + happens(conditions_.duplication);
+        const bool dropped = size > conditions_.max_packet_size || happens(conditions_.loss);
+        const int copies = dropped ? 0 : 1 + happens(conditions_.duplication);
         lost_ += copies == 0;
         for (int i = 0; i < copies; ++i) {
             forward_later({packet_.begin(), packet_.begin() + size}, sender_ == server_ ? client_ : server_);

@@ -15,6 +15,7 @@ struct LinkConditions {
     f64 duplication = 0;
     std::chrono::microseconds delay{};
     std::chrono::microseconds jitter{};  // added at random, which reorders packets
+    size_t max_packet_size = SIZE_MAX;   // larger ones are lost
 };
 
 /// A bad network between one client and a server on IPv4 loopback. The client connects to `port()`.
