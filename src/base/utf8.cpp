@@ -46,7 +46,11 @@ bool is_valid_utf8(std::string_view text) {
 
 std::u32string decode_utf8(std::string_view text) {
     std::u32string characters;
-    while (!text.empty()) characters += take_character(text).value_or(U'\uFFFD');
+    while (!text.empty()) {
+        const std::optional<char32_t> character = take_character(text);
+        while (!character && !text.empty() && is_utf8_continuation(text.front())) text.remove_prefix(1);
+        characters += character.value_or(U'\uFFFD');
+    }
     return characters;
 }
 

@@ -13,7 +13,7 @@ constexpr bool is_utf8_continuation(char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
-/// The characters of `text`. Each byte that belongs to no character becomes U+FFFD.
+/// The characters of `text`. A byte that starts none becomes one U+FFFD, together with its continuation bytes.
 std::u32string decode_utf8(std::string_view text);
 
 std::string encode_utf8(char32_t character);

@@ -1,5 +1,7 @@
 #include "engine/values.hpp"
 
+#include "base/utf8.hpp"
+
 namespace zav::engine {
 
 String::String(std::string_view utf8)
@@ -11,7 +13,12 @@ String::String(std::string_view utf8)
 std::string to_utf8(const void* string) {
     std::string text(api.string_to_utf8_chars(string, nullptr, 0), '\0');
     api.string_to_utf8_chars(string, text.data(), std::ssize(text));
-    return text;
+    if (is_valid_utf8(text)) return text;
+
+    // A String can hold what is no character, such as a lone surrogate, and the engine encodes it all the same.
+    std::string repaired;
+    for (const char32_t character : decode_utf8(text)) repaired += encode_utf8(character);
+    return repaired;
 }
 
 size_t size_of(Type type, const void* array) {

@@ -40,6 +40,13 @@ TEST_P(ZavHub, ShowsEveryMessage) {
     EXPECT_EQ(show("is_online"), "false");
 }
 
+TEST_P(ZavHub, WhatIsNoCharacterGoesOutAsAReplacement) {
+    event_for(HubWelcome{});
+    // Lone surrogates and a value above U+10FFFF, which the engine encodes like characters.
+    node.call("chat", "a\xED\xA0\x80z", "\xED\xBF\xBF\xF4\x90\x80\x80ş😀");
+    EXPECT_TRUE(peer->read<ClientMessage>() == ClientMessage(hub_client::Chat{"a\uFFFDz", "\uFFFD\uFFFDş😀"}));
+}
+
 TEST_P(ZavHub, MakesUpForHalfASecondOfAStall) {
     event_for(HubWelcome{.tick_hz = 15});
     node.call("process", 1.0);
