@@ -21,6 +21,21 @@ struct PackSources {
     std::mutex in_use;  // held by the batch that is running
 };
 
+namespace {
+
+constexpr const char* THREAD_NAME = "zavrelin-chunks";
+
+/// Closing https connections takes longer than a frame, and the last owner is usually the main thread.
+void delete_in_background(PackSources* sources) {
+    try {
+        start_thread(THREAD_NAME, [sources] { delete sources; });
+    } catch (const std::exception&) {
+        delete sources;
+    }
+}
+
+}  // namespace
+
 class ChunkBatch {
 public:
     ChunkBatch(std::shared_ptr<PackSources> sources, std::string base_url, std::vector<ChunkEntry> entries)
@@ -112,7 +127,7 @@ std::vector<ChunkOutcome> ChunkDownloads::drain() {
 }
 
 Result<ChunkFetcher> ChunkFetcher::create(std::optional<std::filesystem::path> cache_dir) {
-    auto sources = std::make_shared<PackSources>();
+    std::shared_ptr<PackSources> sources(new PackSources, delete_in_background);
     auto http = HttpClient::create(worldgen::MAX_PACK_SIZE);
     if (!http) return failure(http.error());
     sources->http = std::move(*http);
@@ -128,7 +143,7 @@ std::unique_ptr<ChunkDownloads> ChunkFetcher::fetch(std::string base_url, std::v
     const auto batch = std::make_shared<ChunkBatch>(sources_, std::move(base_url), std::move(entries));
     auto downloads = std::make_unique<ChunkDownloads>(batch);
     try {
-        start_thread("zavrelin-chunks", [batch] { batch->run(); });
+        start_thread(THREAD_NAME, [batch] { batch->run(); });
     } catch (const std::system_error& error) {
         batch->give_up(error);
     }

@@ -1,5 +1,7 @@
 #include "client-core/chunks/http.hpp"
 
+// The options that replace CURLOPT_PROTOCOLS and CURLOPT_REDIR_PROTOCOLS need libcurl 7.85, which players may lack.
+#define CURL_DISABLE_DEPRECATION
 #include <curl/curl.h>
 #include <fmt/format.h>
 
@@ -12,7 +14,14 @@ namespace {
 constexpr long TIMEOUT_MS = 20'000;
 constexpr long MAX_IDLE_CONNECTIONS = 16;
 constexpr long MAX_REDIRECTS = 10;
-constexpr const char* PROTOCOLS = "http,https";
+constexpr long PROTOCOLS = CURLPROTO_HTTP | CURLPROTO_HTTPS;
+
+bool is_https(CURLU* url) {
+    char* scheme = nullptr;
+    if (curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) return false;
+    const Handle<char, curl_free> owned(scheme);
+    return scheme == std::string_view("https");
+}
 
 }  // namespace
 
@@ -55,8 +64,11 @@ private:
             if (error == CURLE_OK) error = curl_easy_setopt(handle(), option, value);
         };
         set(CURLOPT_CURLU, url_.get());
-        set(CURLOPT_PROTOCOLS_STR, PROTOCOLS);
-        set(CURLOPT_REDIR_PROTOCOLS_STR, PROTOCOLS);
+        set(CURLOPT_PROTOCOLS, PROTOCOLS);
+        set(CURLOPT_REDIR_PROTOCOLS, PROTOCOLS);
+        // Each https connection loads the system's roots, so wait to see whether one will do for all, as with HTTP/2.
+        // The handshake tells that; on plain http only an answer would, and one slow request would hold up the rest.
+        set(CURLOPT_PIPEWAIT, long{is_https(url_.get())});
         set(CURLOPT_FOLLOWLOCATION, 1L);
         set(CURLOPT_MAXREDIRS, MAX_REDIRECTS);
         set(CURLOPT_TIMEOUT_MS, TIMEOUT_MS);
