@@ -82,8 +82,8 @@ std::vector<f32> xs_at(const SnapshotRing& ring, f64 tick) {
 
 TEST(SnapshotRing, PlacesTheNewestEntitiesBetweenTheSnapshotsAroundTheTick) {
     SnapshotRing ring;
-    ring.push(100, entities({{.id = 1, .x = 100, .yaw = 65000}, {.id = 2, .x = 200}, {.id = 3}}));
-    ring.push(102, entities({{.id = 1, .x = 300, .yaw = 1560}, {.id = 3}, {.id = 4, .x = 400}}));
+    ring.push(100, entities({{.id = 1, .x = 100}, {.id = 2, .x = 200}, {.id = 3}}));
+    ring.push(102, entities({{.id = 1, .x = 300}, {.id = 3}, {.id = 4, .x = 400}}));
     ring.push(104, entities({{.id = 1, .x = 900, .state = 7, .value = -150},
                              {.id = 2, .x = 900},
                              {.id = 4, .x = 900},
@@ -95,9 +95,17 @@ TEST(SnapshotRing, PlacesTheNewestEntitiesBetweenTheSnapshotsAroundTheTick) {
     for (const f64 outside : {99.0, 104.0, 1e30}) EXPECT_EQ(xs_at(ring, outside), (std::vector<f32>{9, 9, 9, 9}));
 
     const InterpolatedEntity first = ring.interpolate_at(101)[0];
-    EXPECT_NEAR(first.yaw, 6.2831853 * (1 + 512.0 / 65536), 1e-5);  // forwards, across zero
     EXPECT_EQ(first.value, -1.5F);
     EXPECT_EQ(first.state, 7);
+}
+
+TEST(SnapshotRing, TurnsTheShortWayAcrossZeroInBothDirections) {
+    SnapshotRing ring;
+    ring.push(100, entities({{.id = 1, .yaw = 65000}, {.id = 2, .yaw = 1560}}));
+    ring.push(102, entities({{.id = 1, .yaw = 1560}, {.id = 2, .yaw = 65000}}));
+    const std::vector<InterpolatedEntity> halfway = ring.interpolate_at(101);
+    EXPECT_NEAR(halfway[0].yaw, 6.2831853 * (1 + 512.0 / 65536), 1e-5);
+    EXPECT_NEAR(halfway[1].yaw, 6.2831853 * 512.0 / 65536, 1e-5);
 }
 
 TEST(SnapshotRing, KeepsThirtyTwo) {

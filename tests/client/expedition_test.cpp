@@ -151,11 +151,11 @@ TEST_P(ZavExpedition, ACorrectionFadesWithEveryFrame) {
 TEST_P(ZavExpedition, ActionsGoOutOnceAndButtonsWithEveryTick) {
     join();
     node.call("set_input", 0, 0, 0, 0, 257, -3);
-    node.call("set_input", 3, 4, 0, 65537, 2, 5);
+    node.call("set_input", 3, 4, std::numbers::pi / 2, 65537, 2, 5);
     node.call("process", 1.0);
     const std::vector<Input> inputs = leave_and_collect<Input>();
     ASSERT_EQ(inputs.size(), 7U);
-    EXPECT_EQ(inputs[1], (Input{0, {{2, 76, 102, 0, 1, 0, 2}, {1, 76, 102, 0, 1, 3, 2}}}));
+    EXPECT_EQ(inputs[1], (Input{0, {{2, 76, 102, 16384, 1, 0, 2}, {1, 76, 102, 16384, 1, 3, 2}}}));
 }
 
 TEST_P(ZavExpedition, AnswersAboutTheTerrainAlsoAfterLeaving) {
@@ -208,7 +208,7 @@ TEST_P(ZavExpedition, MetersTheMicrophoneWithoutAClient) {
 
 TEST_P(ZavExpedition, VoiceSettingsReachANewClientAndSpeakersGetNames) {
     const auto transmits = [&](size_t frames) {
-        node.call("voice_push_capture", Value::stereo(hum(200, 0, frames * 960)), 48'000);
+        node.call("voice_push_capture", Value::stereo(hum(200, 0, frames * 1920, 96'000)), 96'000);
         return node.call("voice_is_transmitting").integer;
     };
     node.call("voice_set_mode", 1);
@@ -224,6 +224,9 @@ TEST_P(ZavExpedition, VoiceSettingsReachANewClientAndSpeakersGetNames) {
     ASSERT_EQ(packets.size(), 5U);
 
     join();
+    EXPECT_TRUE(transmits(1));  // the key is still held
+    node.call("voice_set_transmit", false);
+    EXPECT_FALSE(transmits(1));
     for (const VoicePacket& packet : packets) peer->send_datagram(RelayedVoice{9, packet.seq, packet.data});
     EXPECT_EQ(next_event(), "{type: 'voice_speaker', net_id: 9, account: '', name: ''}");
     EXPECT_TRUE(peer->read<ClientMessage>() == ClientMessage(expedition_client::EntityInfoRequest{9}));

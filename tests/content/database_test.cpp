@@ -69,7 +69,9 @@ TEST(Loader, SkipsAByteOrderMark) {
 }
 
 TEST(Loader, ReportsEveryValidationMessage) {
-    EXPECT_EQ(load_with("recipes.toml", "recipe.x = ['?', { y = 1 }]").error().display(),
+    const auto db = load_with("recipes.toml", "recipe.x = ['?', { y = 1 }]");
+    ASSERT_FALSE(db);
+    EXPECT_EQ(db.error().display(),
               "içerik doğrulaması başarısız:\ntarif x: çıktı ekipman değil ya da yok\ntarif x: geçersiz girdi y");
 }
 
