@@ -4,8 +4,8 @@
 #include <memory>
 #include <variant>
 
+#include "base/channel.hpp"
 #include "base/result.hpp"
-#include "net/channel.hpp"
 #include "protocol/assembler.hpp"
 #include "protocol/common.hpp"
 

@@ -5,10 +5,10 @@
 #include <atomic>
 #include <mutex>
 
+#include "base/channel.hpp"
 #include "client-core/chunks/cache.hpp"
 #include "client-core/chunks/http.hpp"
 #include "client-core/runtime.hpp"
-#include "net/channel.hpp"
 #include "worldgen/pack.hpp"
 
 namespace zav::core {
@@ -114,7 +114,7 @@ private:
     std::string base_url_;
     std::vector<ChunkEntry> entries_;
     OrderedWindow<Fetched> window_{entries_.size(), CHUNK_FETCH_CONCURRENCY};
-    net::Channel<ChunkOutcome> outcomes_;
+    Channel<ChunkOutcome> outcomes_;
     std::atomic<bool> abandoned_ = false;
 };
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-namespace zav::net {
+namespace zav {
 
 /// An unbounded queue from a background thread to the main thread. Neither side waits for the other.
 template <class T>
@@ -26,4 +26,4 @@ private:
     std::vector<T> queued_;
 };
 
-}  // namespace zav::net
+}  // namespace zav
