@@ -57,7 +57,9 @@ Array shown(const std::vector<T>& list) {
 /// Appends the record's fields under their own names, but for those that are for the servers only.
 Dictionary with_fields(Dictionary dict, const Record auto& record) {
     for_each_field(record, [&](auto field, const auto& value) {
-        if constexpr (!field.NAME.starts_with("aux")) dict.set(Constant::from_static(field.NAME), shown(value));
+        if constexpr (field.NAME != "aux" && !field.NAME.starts_with("aux_")) {
+            dict.set(Constant::from_static(field.NAME), shown(value));
+        }
     });
     return dict;
 }

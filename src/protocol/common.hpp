@@ -10,7 +10,7 @@
 #include "base/record.hpp"
 
 // What the hub and the expedition protocol share. In all the protocol's headers the order of a record's fields, of a
-// variant's alternatives and of an enumeration's values is the wire format. Fields whose names begin with `aux` mean
+// variant's alternatives and of an enumeration's values is the wire format. Fields named `aux` or `aux_…` mean
 // something to the servers only.
 
 namespace zav::protocol {
