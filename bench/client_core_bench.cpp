@@ -41,7 +41,7 @@ struct Player {
     Player(World& joined, std::optional<std::filesystem::path> cache)
         : world(joined),
           client(core::ExpeditionClient::connect({world.quic.address(), world.quic.fingerprint(), ""},
-                                                 test::shipped_content(), std::move(cache))
+                                                 test::test_content(), std::move(cache))
                      .value()) {
         peer.read<ExpeditionClientMessage>();
     }

@@ -1,7 +1,7 @@
 #include "content/embedded.hpp"
-#include "content/loader.hpp"
 #include "content/toml.hpp"
 #include "goals.hpp"
+#include "support/world.hpp"
 
 namespace zav::bench {
 namespace {
@@ -18,12 +18,12 @@ void toml_parse_alone(benchmark::State& state) {
 BENCHMARK(toml_parse_alone);
 
 void content_load(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(content::load_content(content::embedded_file).value());
+    for (auto _ : state) benchmark::DoNotOptimize(test::load_shipped_content());
 }
 BENCHMARK(content_load);
 
 void content_hash(benchmark::State& state) {
-    const content::ContentDb db = content::load_content(content::embedded_file).value();
+    const content::ContentDb db = test::load_shipped_content();
     for (auto _ : state) benchmark::DoNotOptimize(content::content_hash(db));
 }
 BENCHMARK(content_hash);

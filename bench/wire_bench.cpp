@@ -72,7 +72,7 @@ BENCHMARK(decode_pack);
 
 void replay_120_steps(benchmark::State& state) {
     const sim::Region region = test::hilly_region({0, 0}, 1);
-    const sim::MoveContext context(region, test::shipped_content()->balance.movement);
+    const sim::MoveContext context(region, test::test_content()->balance.movement);
     for (auto _ : state) {
         sim::BodyState body{{20, 0, 20}};
         for (int i = 0; i < 120; ++i) body = sim::step(body, {.move_x = 100, .move_z = 70}, context, 1.0F / 30);

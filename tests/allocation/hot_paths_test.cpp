@@ -41,7 +41,7 @@ namespace {
 
 TEST(Allocations, NoneInAMovementStep) {
     const sim::Region region = test::hilly_region({0, 0}, 1);
-    const sim::MoveContext context(region, test::shipped_content()->balance.movement);
+    const sim::MoveContext context(region, test::test_content()->balance.movement);
     sim::BodyState body;
     allocations = 0;
     for (int i = 0; i < 1000; ++i) body = step(body, {.move_x = 100, .move_z = 70}, context, 1.0F / 30);

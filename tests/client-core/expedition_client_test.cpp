@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(, ImpossibleRadius, testing::Values(-1, 257));
 class AgainstTheSameStep : public testing::Test {
 protected:
     ExpeditionClient join(const Invitation& invitation) {
-        ExpeditionClient client = ExpeditionClient::connect(invitation, shipped_content(), std::nullopt).value();
+        ExpeditionClient client = ExpeditionClient::connect(invitation, test_content(), std::nullopt).value();
         wait_until([&] {
             server.receive();
             client.poll(Clock::now());
@@ -112,7 +112,7 @@ protected:
 
     const GameServer::Player& on_server() const { return server.players().front(); }
 
-    GameServer server{1};
+    GameServer server{*test_content(), 1};
 };
 
 TEST_F(AgainstTheSameStep, CorrectionsStayWithinTheWiresRounding) {

@@ -19,7 +19,8 @@ TEST(Address, IsALiteralOrANameWithAPort) {
 class HubClientTest : public ScriptedServer<Hub, HubClient> {};
 
 TEST_F(HubClientTest, SaysHelloAndGoodbye) {
-    EXPECT_EQ(hello, (Hello{2, 1, content_hash(*shipped_content()), 1, 1, "0.1.0", "bilet"}));
+    const content::ContentDb& db = *test_content();
+    EXPECT_EQ(hello, (Hello{PROTOCOL_VERSION, db.manifest.version, content_hash(db), 1, 1, "0.1.0", "bilet"}));
     client.send_input({});
     deliver(HubWelcome{.tick_hz = 20});
     EXPECT_TRUE(client.is_online());
@@ -39,7 +40,7 @@ TEST_F(HubClientTest, SaysHelloAndGoodbye) {
 }
 
 TEST_F(HubClientTest, AFailedAttemptIsOneClosedAndAllClientsShareTwoWorkers) {
-    HubClient other = HubClient::connect({server.address(), std::string(64, '0'), ""}, shipped_content()).value();
+    HubClient other = HubClient::connect({server.address(), std::string(64, '0'), ""}, test_content()).value();
     std::vector<HubServerMessage> messages;
     wait_until([&] { return !(messages = other.poll(now)).empty(); });
     EXPECT_THAT(std::get<Closed>(messages.at(0)).reason, testing::StartsWith("bağlantı koptu: "));

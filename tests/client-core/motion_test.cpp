@@ -39,7 +39,7 @@ protected:
     f32 shown_x() const { return prediction.shown_position().value().x; }
 
     sim::Region region = sim::Region::flat();
-    sim::MoveContext context{region, test::shipped_content()->balance.movement};
+    sim::MoveContext context{region, test::test_content()->balance.movement};
     PredictionState prediction;
 };
 

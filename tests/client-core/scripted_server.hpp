@@ -25,7 +25,7 @@ protected:
     using Events = decltype(std::declval<ClientType>().poll({}));
 
     explicit ScriptedServer(auto... more)
-        : client(ClientType::connect(invitation_to(server), shipped_content(), more...).value()) {}
+        : client(ClientType::connect(invitation_to(server), test_content(), more...).value()) {}
 
     /// Polls until `count` more events have come.
     Events poll_for(size_t count) {

@@ -1,4 +1,5 @@
-#include <gmock/gmock.h>
+#include <fmt/ranges.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 
@@ -10,38 +11,79 @@
 namespace zav::test {
 namespace {
 
+// The expected values come from the shipped records, so that a content release changes nothing here.
+
+/// Fills each "%" of `pattern` with the next value, as a script would print it.
+std::string filled(std::string pattern, const auto&... values) {
+    size_t at = 0;
+    for (const std::string& value : {Value(values).show()...}) {
+        at = pattern.find('%', at);
+        pattern.replace(at, 1, value);
+        at += value.size();
+    }
+    return pattern;
+}
+
+Value color(const std::string& html) {
+    const auto component = [&](size_t at) {
+        return static_cast<f32>(std::stoi(html.substr(at, 2), nullptr, 16)) / 255;
+    };
+    return Value(Kind::Color, {component(1), component(3), component(5), 1});
+}
+
+std::string shown(const content::LanternTier& tier) {
+    return filled("{name: %, radius: %, intensity: %, burn_per_s: %}", tier.name, tier.radius_m, tier.intensity,
+                  tier.burn_per_s);
+}
+
+std::string shown(const content::IdMap<content::Recipe>& recipes) {
+    std::vector<std::string> entries;
+    for (const auto& [id, recipe] : recipes) {
+        std::vector<std::string> inputs;
+        for (const auto& [item, count] : recipe.inputs) inputs.push_back(filled(item + ": %", count));
+        entries.push_back(
+            fmt::format("{{id: '{}', output: '{}', inputs: {{{}}}}}", id, recipe.output, fmt::join(inputs, ", ")));
+    }
+    return fmt::format("[{}]", fmt::join(entries, ", "));
+}
+
 TEST(ZavContent, ShowsTheContentInATurkishLocale) {
     const TurkishLocale turkish;
     const content::ContentDb& db = *shipped_content();
+    const content::ItemDef& item = db.items.at("insc.ilk_ates.1");
+    const content::BiomeDef& sea = db.biomes.at("sis_denizi");
+    const content::Inscription& inscription = db.inscriptions.at("ilk_ates");
+    const content::BeaconBalance& beacon = db.balance.beacon;
     const std::tuple<const char*, std::vector<Value>, std::string> cases[] = {
         {"versions",
          {},
-         "{client: '0.1.0', protocol: 2, content_version: 1, content_hash: '" + to_hex(content_hash(db)) +
-             "', worldgen: 1, sim: 1, season: 0, season_name: '" + db.manifest.season_name + "'}"},
+         filled("{client: '0.1.0', protocol: %, content_version: %, content_hash: %, worldgen: 1, sim: 1, "
+                "season: %, season_name: %}",
+                protocol::PROTOCOL_VERSION, db.manifest.version, to_hex(content_hash(db)), db.manifest.season,
+                db.manifest.season_name)},
         {"item",
          {"insc.ilk_ates.1"},
-         "{id: 'insc.ilk_ates.1', kind: 'inscription_fragment', name: 'İlk Ateş Yazıtı — I', "
-         "name_en: 'First Fire Inscription — I', mass_kg: 0.2, bound: true, stackable: false, slot: '', "
-         "tint: '', series: '', inscription: 'ilk_ates', "
-         "icon: 'res://assets/icons/items/insc_ilk_ates_1.png'}"},
-        {"anchor_name", {"kul_kulesi"}, "'Kül Kulesi'"},
+         filled("{id: 'insc.ilk_ates.1', kind: 'inscription_fragment', name: %, name_en: %, mass_kg: %, "
+                "bound: %, stackable: %, slot: '', tint: '', series: '', inscription: 'ilk_ates', "
+                "icon: 'res://assets/icons/items/insc_ilk_ates_1.png'}",
+                item.name_tr, item.name_en, item.mass_kg, item.bound, item.stackable)},
+        {"recipes", {}, shown(db.recipes)},
+        {"anchor_name", {"kul_kulesi"}, filled("%", db.anchors.at("kul_kulesi").name_tr)},
         {"anchor_name", {"Yok"}, "'Yok'"},
         {"biome",
          {"sis_denizi"},
-         "{name: 'Sis Denizi', fog: 2.5, palette: [Color(0.1137255, 0.1490196, 0.1607843, 1), "
-         "Color(0.1647059, 0.2117647, 0.2235294, 1), Color(0.2352941, 0.2901961, 0.3019608, 1)]}"},
+         filled("{name: %, fog: %, palette: [%, %, %]}", sea.name_tr, sea.fog_density, color(sea.palette[0]),
+                color(sea.palette[1]), color(sea.palette[2]))},
         {"biome", {"KIYI"}, "{}"},
-        {"inscription",
-         {"ilk_ates"},
-         "{name: 'İlk Ateşin Yazıtı', text: '" + db.inscriptions.at("ilk_ates").text_tr + "'}"},
-        {"lantern_tier", {-5}, "{name: 'kisik', radius: 7.0, intensity: 0.6, burn_per_s: 0.00833}"},
-        {"lantern_tier", {i64{1} << 32}, "{name: 'parlak', radius: 17.0, intensity: 1.7, burn_per_s: 0.0367}"},
+        {"inscription", {"ilk_ates"}, filled("{name: %, text: %}", inscription.name_tr, inscription.text_tr)},
+        {"lantern_tier", {-5}, shown(db.balance.lantern.tiers[0])},
+        {"lantern_tier", {i64{1} << 32}, shown(db.balance.lantern.tiers[2])},
         {"beacon_radius", {-1.0}, "0.0"},
-        {"beacon_radius", {2.0}, "36.72792"},
-        {"beacon_radius", {1e9}, "400.0"},
-        {"beacon_radius", {std::nan("")}, "400.0"},
-        {"balance_value", {"crew", "max_size"}, "4.0"},
-        {"balance_value", {"lantern", "flare_cost"}, "3.0"},
+        {"beacon_radius", {0.25}, filled("%", beacon.radius_base_m + beacon.radius_per_sqrt_fuel / 2)},
+        {"beacon_radius", {1e9}, filled("%", beacon.radius_max_m)},
+        {"beacon_radius", {std::nan("")}, filled("%", beacon.radius_max_m)},
+        {"balance_value", {"crew", "max_size"}, fmt::format("{}.0", db.balance.crew.max_size)},
+        {"balance_value", {"lantern", "flare_cost"}, filled("%", db.balance.lantern.flare_cost)},
         {"balance_value", {"crew", "min_size"}, "null"},
     };
     StandInEngine engine;
@@ -50,9 +92,6 @@ TEST(ZavContent, ShowsTheContentInATurkishLocale) {
         for (const auto& [method, arguments, result] : cases) {
             EXPECT_EQ(engine.call("ZavContent", nullptr, method, arguments).show(), result);
         }
-        EXPECT_THAT(engine.call_static("ZavContent", "recipes").show(),
-                    testing::StartsWith("[{id: 'cam_fener_govdesi', output: 'eq.cam_fener_govdesi', "
-                                        "inputs: {mat.cam_lifi: 8, mat.zav_tasi: 1}}, {id: 'sicak_mont', "));
     }
 }
 

@@ -8,7 +8,7 @@ namespace zav::test {
 namespace {
 
 TEST(Exit, AGameCanQuitAtAnyMoment) {
-    GameServer server(6);
+    GameServer server(*shipped_content(), 6);
     for (int run = 0; run < 6; ++run) {
         const std::string command = fmt::format("'{}' {} {} {}", ZAV_QUITTING_GAME, server.quic().address(),
                                                 server.quic().fingerprint(), run % 2 == 0 ? "orderly" : "abrupt");

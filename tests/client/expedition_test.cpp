@@ -1,3 +1,4 @@
+#include "client/input.hpp"
 #include "client/script_fixture.hpp"
 #include "support/audio.hpp"
 #include "support/pack_shelf.hpp"
@@ -154,7 +155,9 @@ TEST_P(ZavExpedition, ActionsGoOutOnceAndButtonsWithEveryTick) {
     node.call("set_input", 3, 4, std::numbers::pi / 2, 65537, 2, 5);
     node.call("process", 1.0);
     const std::vector<Input> inputs = leave_and_collect<Input>();
-    ASSERT_EQ(inputs.size(), 7U);
+    const u32 tick_hz = shipped_content()->balance.expedition.tick_hz;
+    ASSERT_EQ(std::ssize(inputs),
+              client::TickAccumulator().advance(0.25, tick_hz, 1));  // all that a stall makes up for
     EXPECT_EQ(inputs[1], (Input{0, {{2, 76, 102, 16384, 1, 0, 2}, {1, 76, 102, 16384, 1, 3, 2}}}));
 }
 

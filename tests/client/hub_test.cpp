@@ -59,7 +59,8 @@ TEST_P(ZavHub, TicksEvenAtTheSlowestRate) {
     node.call("process", 5.0);
     node.call("set_input", 0, 1, 0, true);
     for (int frame = 0; frame < 5; ++frame) node.call("process", 0.25);
-    EXPECT_EQ(show("local_position"), "Vector3(0, 3, 5.6)");
+    EXPECT_THAT(node.call("local_position").floats,
+                testing::ElementsAre(0, 3, shipped_content()->balance.movement.sprint_speed));
     EXPECT_EQ(leave_and_collect<Input>().back(), (Input{1, {{2, 0, 127, 0, BUTTON_SPRINT, 0, 1}, {1}}}));
 }
 

@@ -41,7 +41,9 @@ protected:
     ~SessionScript() override { EXPECT_THAT(engine.errors, testing::IsEmpty()); }
 
     void start(const auto&... more) {
-        ASSERT_TRUE(node.call("start", server.address(), server.fingerprint(), "bilet", more...).integer);
+        if (!node.call("start", server.address(), server.fingerprint(), "bilet", more...).integer) {
+            throw std::runtime_error("cannot start: " + node.call("last_error").text);
+        }
         peer = server.accept();
         EXPECT_EQ(std::get<Hello>(peer->read<ClientMessage>()).ticket, "bilet");
     }

@@ -13,7 +13,9 @@ using testing::Pointwise;
 
 struct Mesh {
     Mesh(const worldgen::ChunkData& chunk, i64 lod) : grid(lod) {
-        build_chunk_mesh(chunk, grid, *test::shipped_content(), {64, -128}, {positions, normals, uvs, colors, indices});
+        content::ContentDb db;
+        db.biomes["kiyi"] = {.base_height_m = 6, .height_amp_m = 10, .palette = {"#5b6b6e", "#7d8b84", "#b6b39a"}};
+        build_chunk_mesh(chunk, grid, db, {64, -128}, {positions, normals, uvs, colors, indices});
     }
 
     MeshGrid grid;

@@ -8,10 +8,12 @@
 #include "content/loader.hpp"
 #include "content/validation.hpp"
 #include "support/turkish_locale.hpp"
+#include "support/world.hpp"
 
 namespace zav::content {
 namespace {
 
+using test::load_shipped_content;
 using testing::AllOf;
 using testing::ElementsAre;
 using testing::EndsWith;
@@ -20,30 +22,37 @@ using testing::StartsWith;
 // Changes with every content release, and has to change on the servers at the same time.
 constexpr std::string_view SHIPPED_HASH = "090d7c91584e7264459516fcb768a362773a3e3823f89faaa25afe8210674010";
 
-ContentDb shipped() {
-    return load_content(embedded_file).value();
-}
-
 /// Loads the shipped files, one of them replaced by `text`.
 Result<ContentDb, ContentError> load_with(std::string_view file, const std::string& text) {
     return load_content([&](std::string_view name) { return name == file ? text : embedded_file(name); });
 }
 
 TEST(ShippedContent, HasTheReleasedHashInAnyLocale) {
-    EXPECT_EQ(to_hex(content_hash(shipped())), SHIPPED_HASH);
+    const std::string hash = to_hex(content_hash(load_shipped_content()));
+    ASSERT_EQ(hash, SHIPPED_HASH);
     const test::TurkishLocale turkish;
     ASSERT_EQ(std::to_string(1.5), "1,500000");
-    EXPECT_EQ(to_hex(content_hash(shipped())), SHIPPED_HASH);
+    EXPECT_EQ(to_hex(content_hash(load_shipped_content())), SHIPPED_HASH);
 }
 
-TEST(ShippedContent, WritesKnownJson) {
-    const ContentDb db = shipped();
-    EXPECT_THAT(canonical_json(db), StartsWith(R"({"manifest":{"version":1,"season":0,"season_name":")"));
-    EXPECT_EQ(canonical_json(db.anchors.at("kul_kulesi")),
+TEST(Records, WriteKnownJson) {
+    EXPECT_THAT(canonical_json(ContentDb{.manifest = {1, 0, "Sis"}}),
+                StartsWith(R"({"manifest":{"version":1,"season":0,"season_name":"Sis"},)"));
+    const AnchorRule tower{"Kül Kulesi",
+                           "Ash Tower",
+                           AnchorKind::Anchor,
+                           {"kul_vadisi"},
+                           120,
+                           {},
+                           NearRule{"kiyi", 200},
+                           600,
+                           AnchorScope::Global,
+                           3};
+    EXPECT_EQ(canonical_json(tower),
               R"({"name_tr":"Kül Kulesi","name_en":"Ash Tower","kind":"anchor","biome":["kul_vadisi"],)"
               R"("elevation_min_m":120.0,"elevation_max_m":null,"near":{"feature":"kiyi","max_distance_m":200.0},)"
               R"("min_distance_from_beacon_m":600.0,"scope":"global","per_region":3.0,"drop":null})");
-    EXPECT_EQ(canonical_json(db.macro_plan.route[0]),
+    EXPECT_EQ(canonical_json(Route{"eski_yol", "Eski Yol", 14, {{0, 0}, {2, -20}, {-4, -48}, {6, -80}}}),
               R"({"id":"eski_yol","name_tr":"Eski Yol","width_m":14.0,"points":[[0,0],[2,-20],[-4,-48],[6,-80]]})");
 }
 
@@ -65,7 +74,8 @@ TEST(Loader, StopsAtTheFirstBadFile) {
 }
 
 TEST(Loader, SkipsAByteOrderMark) {
-    EXPECT_EQ(load_with("lore.toml", "\xEF\xBB\xBF" + std::string(embedded_file("lore.toml"))).value(), shipped());
+    const ContentDb without = load_shipped_content();
+    EXPECT_EQ(load_with("lore.toml", "\xEF\xBB\xBF" + std::string(embedded_file("lore.toml"))).value(), without);
 }
 
 TEST(Loader, ReportsEveryValidationMessage) {
@@ -76,18 +86,18 @@ TEST(Loader, ReportsEveryValidationMessage) {
 }
 
 TEST(Validation, BalanceAndWorldMessagesInOrder) {
-    ContentDb db = shipped();
+    ContentDb db = load_shipped_content();
     db.balance.lantern.tiers.push_back(db.balance.lantern.tiers.back());
-    db.balance.lantern.tiers[0].intensity = 1;
+    db.balance.lantern.tiers[0].intensity = db.balance.lantern.tiers[1].intensity;
     db.balance.expedition.tick_hz = 121;
-    db.balance.crew.min_size = 5;
+    db.balance.crew.min_size = db.balance.crew.max_size + 1;
     db.balance.world.tide_window_h = 0;
     db.biomes["x"] = db.biomes["y"] = db.biomes["kiyi"];
     db.biomes["x"].palette.pop_back();
     db.macro_plan.map = {"Lşk", "??"};
     db.macro_plan.harbor_biome = "yok";
     db.macro_plan.procedural_biomes = {"sis_denizi", "yok"};
-    db.macro_plan.sector[1].min[1] = 5;
+    db.macro_plan.sector[1].min[1] = db.macro_plan.sector[1].max[1] + 1;
     EXPECT_THAT(validate_content(db), testing::ElementsAreArray({
                                           "fener 3 kademe olmalı (kısık, normal, parlak), 4 bulundu",
                                           "fener kademeleri artan tüketim ve yoğunlukta olmalı: kisik -> normal",
@@ -112,7 +122,7 @@ TEST(Validation, BalanceAndWorldMessagesInOrder) {
 }
 
 TEST(Validation, ReferenceMessagesInOrder) {
-    ContentDb db = shipped();
+    ContentDb db = load_shipped_content();
     db.items["a"] = {.kind = ItemKind::Cosmetic, .mass_kg = -0.1F, .series = "s", .inscription = "i"};
     db.items["b"] = {.kind = ItemKind::Equipment, .slot = "tool"};
     db.recipes["r"] = {"a", {{"b", 1}, {"mat.cam_lifi", 0}}};
@@ -149,7 +159,7 @@ TEST(Validation, ReferenceMessagesInOrder) {
 }
 
 TEST(Validation, NotANumberPassesAndAnEmptyMapLacksOnlyItsOrigin) {
-    ContentDb db = shipped();
+    ContentDb db = load_shipped_content();
     db.balance.world.sim_tick_s = std::nan("");
     db.balance.lantern.tiers[1].burn_per_s = db.items["mat.cam_lifi"].mass_kg = db.anchors["tuz_aynasi"].per_region =
         NAN;

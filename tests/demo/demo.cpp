@@ -147,7 +147,7 @@ private:
 
 void go_on_expedition(StandInEngine& engine) {
     fmt::print("Expedition, with Bora behind 40 ms of delay each way\n");
-    GameServer server(2);
+    GameServer server(*shipped_content(), 2);
     const LossyLink far_away(server.quic().port(), 1, {.delay = 40ms});
     Player ada(engine, server, server.quic().port(), "Ada", 240);
     Player bora(engine, server, far_away.port(), "Bora", 360);

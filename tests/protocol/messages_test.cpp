@@ -39,7 +39,7 @@ void expect_wire_form(std::initializer_list<std::pair<T, std::string>> cases) {
 }
 
 TEST(Messages, FromTheClient) {
-    Hello hello{.content_version = 1, .client = "0.1.0", .ticket = "abc"};
+    Hello hello{.protocol = 2, .content_version = 1, .client = "0.1.0", .ticket = "abc"};
     std::iota(hello.content_hash.begin(), hello.content_hash.end(), 0x10);
     const std::string hello_bytes =
         "00 | 02 00 | 04 01 | 00" + to_hex(hello.content_hash) + "| 01 00 | 04 01 | 05 30 2E 31 2E 30 | 03 61 62 63";

@@ -31,7 +31,7 @@ protected:
     f64 speed(i8 x, u16 buttons = 0) const { return 10 * std::abs(go({10, 10}, x, 0, buttons).position.x - 10); }
 
     Region region = Region::flat();
-    content::MovementBalance balance = test::shipped_content()->balance.movement;
+    content::MovementBalance balance = test::test_content()->balance.movement;
     MoveContext context{region, balance};
 };
 

@@ -11,7 +11,6 @@ using namespace protocol;
 namespace {
 
 constexpr sim::ChunkCoord ORIGIN{3, -2};
-constexpr u32 TICK_HZ = 30;
 
 i32 hundredths(f32 metres) {
     return static_cast<i32>(std::lround(metres * 100));
@@ -19,8 +18,9 @@ i32 hundredths(f32 metres) {
 
 }  // namespace
 
-GameServer::GameServer(i32 radius)
-    : shelf_(ORIGIN, radius),
+GameServer::GameServer(const content::ContentDb& content, i32 radius)
+    : content_(content),
+      shelf_(ORIGIN, radius),
       http_(shelf_.handler()),
       region_(hilly_region(ORIGIN, radius)),
       quic_(
@@ -48,12 +48,14 @@ void GameServer::take_message(Player& player, const ExpeditionClientMessage& mes
         player.peer.send<ExpeditionServerMessage>(answer);
     };
     if (const auto* hello = std::get_if<Hello>(&message)) {
-        if (hello->content_hash != content_hash(*shipped_content())) {
+        if (hello->content_hash != content_hash(content_)) {
             return reply(Rejected{reject_reason::UpdateRequired{}});
         }
         player.name = hello->ticket;
-        reply(ExpeditionWelcome{
-            .net_id = player.net_id, .tick = tick_, .tick_hz = TICK_HZ, .world = shelf_.world(http_)});
+        reply(ExpeditionWelcome{.net_id = player.net_id,
+                                .tick = tick_,
+                                .tick_hz = content_.balance.expedition.tick_hz,
+                                .world = shelf_.world(http_)});
     } else if (const auto* request = std::get_if<expedition_client::EntityInfoRequest>(&message)) {
         reply(
             expedition_server::EntityInfo{request->id, entity_info::Player{.name = players_.at(request->id - 1).name}});
@@ -69,9 +71,10 @@ void GameServer::take_datagram(Player& player, const ClientDatagram& datagram) {
     }
     const Input& input = std::get<Input>(datagram);
     player.snapshot_ack = std::max(player.snapshot_ack, input.ack_tick);
+    const f32 dt = 1 / static_cast<f32>(content_.balance.expedition.tick_hz);
     for (const InputRecord& record : input.inputs | std::views::reverse) {
         if (record.seq <= player.input_ack) continue;
-        player.body = sim::step(player.body, record, {region_, shipped_content()->balance.movement}, 1.0F / TICK_HZ);
+        player.body = sim::step(player.body, record, {region_, content_.balance.movement}, dt);
         player.input_ack = record.seq;
     }
 }

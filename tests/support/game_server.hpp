@@ -22,7 +22,7 @@ public:
         u64 snapshot_ack = 0;
     };
 
-    explicit GameServer(i32 radius);
+    GameServer(const content::ContentDb& content, i32 radius);
 
     const QuicServer& quic() const { return quic_; }
     const std::deque<Player>& players() const { return players_; }
@@ -39,6 +39,7 @@ private:
     void take_message(Player& player, const protocol::ExpeditionClientMessage& message);
     void take_datagram(Player& player, const protocol::ClientDatagram& datagram);
 
+    const content::ContentDb& content_;
     PackShelf shelf_;
     HttpServer http_;
     sim::Region region_;

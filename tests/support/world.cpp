@@ -11,11 +11,37 @@
 
 namespace zav::test {
 
+using content::ContentDb;
 using worldgen::ChunkData;
 
-const std::shared_ptr<const content::ContentDb>& shipped_content() {
-    static const auto db =
-        std::make_shared<const content::ContentDb>(content::load_content(content::embedded_file).value());
+ContentDb load_shipped_content() {
+    auto db = content::load_content(content::embedded_file);
+    if (!db) throw std::runtime_error(db.error().display());
+    return std::move(*db);
+}
+
+const std::shared_ptr<const ContentDb>& shipped_content() {
+    static const auto db = std::make_shared<const ContentDb>(load_shipped_content());
+    return db;
+}
+
+const std::shared_ptr<const ContentDb>& test_content() {
+    static const auto db = [] {
+        ContentDb own = load_shipped_content();
+        own.balance.expedition.tick_hz = 30;
+        own.balance.movement = {
+            .walk_speed = 3.4F,
+            .sprint_speed = 5.6F,
+            .climb_speed = 1.3F,
+            .carry_slow_per_kg = 0.02F,
+            .min_speed_mult = 0.45F,
+            .sprint_max_load_kg = 18,
+            .carrying_player_mult = 0.6F,
+            .max_walk_slope_deg = 38,
+            .max_climb_slope_deg = 62,
+        };
+        return std::make_shared<const ContentDb>(std::move(own));
+    }();
     return db;
 }
 

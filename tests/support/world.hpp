@@ -13,7 +13,12 @@
 
 namespace zav::test {
 
+/// If the files are broken, throws the error that the engine would show.
+content::ContentDb load_shipped_content();
 const std::shared_ptr<const content::ContentDb>& shipped_content();
+
+/// The shipped content with a tick rate and a movement balance of its own, so that tuning the game changes no test.
+const std::shared_ptr<const content::ContentDb>& test_content();
 
 /// A chunk without decor whose raw sample at column x and row z is `sample(x, z)`.
 worldgen::ChunkData make_chunk(sim::ChunkCoord coord, const std::function<int(int x, int z)>& sample);

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace zav::test {
 namespace {
@@ -16,6 +17,7 @@ void* get_proc_address(const char* name) {
 
 void print_error(const char* text, const char* function, const char* file, i32, u8) {
     require(text && function && file, "a null text in an error");
+    std::fprintf(stderr, "ERROR: %s\n", text);
     running->errors.emplace_back(text);
 }
 

@@ -36,7 +36,7 @@ struct Value {
     Value() = default;
     Value(bool flag) : kind(Kind::Bool), integer(flag) {}
     Value(std::integral auto whole) : kind(Kind::Int), integer(static_cast<i64>(whole)) {}
-    Value(f64 real) : kind(Kind::Float), number(real) {}
+    Value(std::floating_point auto real) : kind(Kind::Float), number(real) {}
     Value(std::string string, Kind as = Kind::String) : kind(as), text(std::move(string)) {}
     Value(const char* string) : Value(std::string(string)) {}
     explicit Value(Kind of, std::vector<f32> components = {}) : kind(of), floats(std::move(components)) {}
