@@ -18,7 +18,7 @@ const Goals GOALS = {
     {"chunks_625_over_http", 1.5, "curl_parallel_12"},
     {"chunks_625_from_cache", 100'000},
     {"chunks_625_memory_mib", 16},
-    {"frame_main_thread", 30},
+    {"frame_main_thread_median_us", 30},
 };
 
 double seconds_since(Instant start) {
@@ -113,6 +113,7 @@ void frame_main_thread(benchmark::State& state) {
     player.load_world();
     u32 sent = 0;
     for (; sent < 10; ++sent) player.client.send_input({});
+    std::vector<double> frames;
     for (auto _ : state) {
         Snapshot snapshot = test::crowd_snapshot(sent, 200);
         snapshot.entities[0] = {.id = 1, .x = 2000, .y = 1000, .z = 2000};
@@ -124,8 +125,10 @@ void frame_main_thread(benchmark::State& state) {
         player.client.poll(start);
         player.client.send_input({.move_x = 100, .move_z = 70});
         benchmark::DoNotOptimize(player.client.entities(start));
-        state.SetIterationTime(seconds_since(start));
+        frames.push_back(seconds_since(start));
+        state.SetIterationTime(frames.back());
     }
+    state.counters["frame_main_thread_median_us"] = 1e6 * median(frames);
 }
 BENCHMARK(frame_main_thread)->UseManualTime()->Iterations(500);
 

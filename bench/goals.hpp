@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace zav::bench {
 
@@ -18,5 +19,8 @@ struct Goal {
 struct Goals {
     Goals(std::initializer_list<Goal> goals);
 };
+
+/// For times that involve other threads, where a few pre-empted samples would dominate the mean.
+double median(std::vector<double> samples);
 
 }  // namespace zav::bench

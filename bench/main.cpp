@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -7,6 +8,16 @@
 
 namespace zav::bench {
 namespace {
+
+/// Google Benchmark 1.8 turned the flag for a benchmark that failed into a kind of skip.
+template <class Run>
+bool did_not_run(const Run& run) {
+    if constexpr (requires { run.skipped; }) {
+        return static_cast<bool>(run.skipped);
+    } else {
+        return run.error_occurred;
+    }
+}
 
 std::vector<Goal>& all_goals() {
     static std::vector<Goal> goals;
@@ -20,8 +31,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            failed_ |= run.error_occurred;
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            failed_ |= did_not_run(run);
+            if (did_not_run(run) || run.run_type != Run::RT_Iteration) continue;
             const std::string name =
                 run.run_name.function_name + (run.run_name.args.empty() ? "" : "/") + run.run_name.args;
             figures_[name] = run.real_accumulated_time / static_cast<double>(run.iterations) * 1e6;
@@ -45,8 +56,10 @@ private:
         const double yardstick = relative ? figures_[goal.yardstick] : goal.limit;
         const double ratio = measured / yardstick;
         const double limit = relative ? goal.limit : 1;
+        const bool met = ratio <= limit;
+        failed_ |= !met;
         fmt::print("{:<32} {:>10.2f}  {:<28} {:>10.2f} {:>7.2f} {:>9.2f}  {}\n", goal.figure, measured,
-                   relative ? goal.yardstick : "budget", yardstick, ratio, limit, ratio <= limit ? "met" : "MISSED");
+                   relative ? goal.yardstick : "budget", yardstick, ratio, limit, met ? "met" : "MISSED");
     }
 
     std::map<std::string, double> figures_;
@@ -57,6 +70,11 @@ private:
 
 Goals::Goals(std::initializer_list<Goal> goals) {
     all_goals().insert(all_goals().end(), goals);
+}
+
+double median(std::vector<double> samples) {
+    std::ranges::sort(samples);
+    return samples.at(samples.size() / 2);
 }
 
 }  // namespace zav::bench

@@ -43,8 +43,7 @@ void datagram_round_trip(benchmark::State& state) {
         while (std::ranges::none_of(echo.session.drain(), is_voice)) std::this_thread::yield();
         round_trips.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
     }
-    std::ranges::sort(round_trips);
-    state.counters["round_trip_median_us"] = round_trips[round_trips.size() / 2];
+    state.counters["round_trip_median_us"] = median(round_trips);
 }
 BENCHMARK(datagram_round_trip)->Iterations(1000);
 
