@@ -11,6 +11,7 @@
 
 #include "base/handle.hpp"
 #include "base/utf8.hpp"
+#include "net/ngtcp2_compat.hpp"
 #include "net/send_queue.hpp"
 #include "net/tls.hpp"
 
@@ -67,8 +68,8 @@ ngtcp2_transport_params client_parameters() {
 }
 
 /// The server's reason is outside input: it is shown as valid text on one line.
-std::string describe_server_close(const ngtcp2_connection_close_error& close) {
-    const bool from_transport = close.type == NGTCP2_CONNECTION_CLOSE_ERROR_CODE_TYPE_TRANSPORT;
+std::string describe_server_close(const ngtcp2_ccerr& close) {
+    const bool from_transport = close.type == NGTCP2_CCERR_TYPE_TRANSPORT;
     std::string text;
     if (from_transport && (close.error_code & ~u64{0xFF}) == NGTCP2_CRYPTO_ERROR) {
         text = "refused by the server, " + describe_tls_alert(static_cast<u8>(close.error_code));
@@ -87,9 +88,9 @@ std::string describe_server_close(const ngtcp2_connection_close_error& close) {
 
 /// We resume no sessions, so TLS has nothing to tell us after the handshake. What a server sends then is ignored: a
 /// TLS key update, which QUIC forbids, would trip an assertion in ngtcp2.
-int on_tls_data(ngtcp2_conn* conn, ngtcp2_crypto_level level, u64 offset, const u8* data, size_t size,
+int on_tls_data(ngtcp2_conn* conn, ngtcp2_encryption_level level, u64 offset, const u8* data, size_t size,
                 void* user_data) {
-    if (level == NGTCP2_CRYPTO_LEVEL_APPLICATION) return 0;
+    if (level == NGTCP2_ENCRYPTION_LEVEL_1RTT) return 0;
     return ngtcp2_crypto_recv_crypto_data_cb(conn, level, offset, data, size, user_data);
 }
 
@@ -197,8 +198,7 @@ public:
     void close(std::string_view reason) override {
         if (state_ != State::Open) return;
         close_reason_ = reason;
-        ngtcp2_connection_close_error_set_application_error(&close_, 0, bytes_of(close_reason_).data(),
-                                                            close_reason_.size());
+        ngtcp2_ccerr_set_application_error(&close_, 0, bytes_of(close_reason_).data(), close_reason_.size());
         state_ = State::Closing;
     }
 
@@ -213,8 +213,8 @@ private:
     ngtcp2_conn* conn() const { return conn_.get(); }
 
     u64 bytes_in_flight() const {
-        ngtcp2_conn_stat statistics;
-        ngtcp2_conn_get_conn_stat(conn(), &statistics);
+        ngtcp2_conn_info statistics;
+        ngtcp2_conn_get_conn_info(conn(), &statistics);
         return statistics.bytes_in_flight;
     }
 
@@ -294,10 +294,9 @@ private:
                                     error == NGTCP2_ERR_RECV_VERSION_NEGOTIATION;
         state_ = nobody_listens ? State::Closed : State::Closing;
         if (error == NGTCP2_ERR_CRYPTO) {
-            ngtcp2_connection_close_error_set_transport_error_tls_alert(&close_, ngtcp2_conn_get_tls_alert(conn()),
-                                                                        nullptr, 0);
+            ngtcp2_ccerr_set_tls_alert(&close_, ngtcp2_conn_get_tls_alert(conn()), nullptr, 0);
         } else {
-            ngtcp2_connection_close_error_set_transport_error_liberr(&close_, error, nullptr, 0);
+            ngtcp2_ccerr_set_liberr(&close_, error, nullptr, 0);
         }
     }
 
@@ -307,11 +306,7 @@ private:
             case NGTCP2_ERR_HANDSHAKE_TIMEOUT: return "timed out waiting for the server";
             case NGTCP2_ERR_RECV_VERSION_NEGOTIATION: return "the server does not speak QUIC version 1";
             case NGTCP2_ERR_CRYPTO: return tls_->describe_failure(ngtcp2_conn_get_tls_alert(conn()));
-            case NGTCP2_ERR_DRAINING: {
-                ngtcp2_connection_close_error close;
-                ngtcp2_conn_get_connection_close_error(conn(), &close);
-                return describe_server_close(close);
-            }
+            case NGTCP2_ERR_DRAINING: return describe_server_close(*ngtcp2_conn_get_ccerr(conn()));
             default: return fmt::format("the QUIC exchange with the server broke down ({})", ngtcp2_strerror(error));
         }
     }
@@ -389,7 +384,7 @@ private:
     Handle<ngtcp2_conn, ngtcp2_conn_del> conn_;
 
     State state_ = State::Open;
-    ngtcp2_connection_close_error close_{};
+    ngtcp2_ccerr close_{};
     std::string close_reason_;
 
     i64 stream_ = NO_STREAM;

@@ -31,7 +31,7 @@ struct QuicServer::State {
         ngtcp2_pkt_hd header;
         if (ngtcp2_accept(&header, bytes.data(), bytes.size()) == 0 &&
             (!connection || !ngtcp2_cid_eq(&connection->client_id, &header.scid))) {
-            if (options.retry && header.token.len == 0) return send_retry(header);
+            if (options.retry && header.tokenlen == 0) return send_retry(header);
             connection = &connections.emplace_back(socket, sender, header, options, certificate);
         }
         if (connection) connection->receive(bytes);

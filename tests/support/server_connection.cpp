@@ -44,11 +44,13 @@ ServerConnection::ServerConnection(asio::ip::udp::socket& socket, asio::ip::udp:
     ngtcp2_transport_params parameters;
     ngtcp2_transport_params_default(&parameters);
     parameters.original_dcid = first.dcid;
-    if (first.token.len > 0) {  // the answer to our Retry, whose token is the id that the client first chose
-        ngtcp2_cid_init(&parameters.original_dcid, first.token.base, first.token.len);
+    parameters.original_dcid_present = 1;
+    if (first.tokenlen > 0) {  // the answer to our Retry, whose token is the id that the client first chose
+        ngtcp2_cid_init(&parameters.original_dcid, first.token, first.tokenlen);
         parameters.retry_scid = first.dcid;
         parameters.retry_scid_present = 1;
         settings.token = first.token;
+        settings.tokenlen = first.tokenlen;
     }
     parameters.initial_max_streams_bidi = 1;
     parameters.initial_max_stream_data_bidi_remote = 256 << 10;  // small, so that large frames meet flow control
@@ -85,10 +87,10 @@ ngtcp2_callbacks ServerConnection::callbacks() {
     handlers.version_negotiation = ngtcp2_crypto_version_negotiation_cb;
     handlers.get_new_connection_id = new_id;
     handlers.rand = [](u8* bytes, size_t size, const ngtcp2_rand_ctx*) { gnutls_rnd(GNUTLS_RND_NONCE, bytes, size); };
-    handlers.recv_crypto_data = [](ngtcp2_conn* conn, ngtcp2_crypto_level level, u64 offset, const u8* data,
+    handlers.recv_crypto_data = [](ngtcp2_conn* conn, ngtcp2_encryption_level level, u64 offset, const u8* data,
                                    size_t size, void* user_data) {
         Bytes& hello = self(user_data).status.client_hello;
-        if (level == NGTCP2_CRYPTO_LEVEL_INITIAL) hello.insert(hello.end(), data, data + size);
+        if (level == NGTCP2_ENCRYPTION_LEVEL_INITIAL) hello.insert(hello.end(), data, data + size);
         return ngtcp2_crypto_recv_crypto_data_cb(conn, level, offset, data, size, user_data);
     };
     handlers.handshake_completed = [](ngtcp2_conn*, void* user_data) {
@@ -123,7 +125,7 @@ void ServerConnection::start_tls(const Certificate& certificate) {
 }
 
 void ServerConnection::note_transport_parameters() {
-    const ngtcp2_transport_params& theirs = *ngtcp2_conn_get_remote_transport_params(conn_);
+    const auto& theirs = *ngtcp2_conn_get_remote_transport_params(conn_);
     status.transport_parameters = {
         {"idle_ms", theirs.max_idle_timeout / NGTCP2_MILLISECONDS},
         {"bidirectional_streams", theirs.initial_max_streams_bidi},
@@ -176,12 +178,12 @@ void ServerConnection::finish_stream() {
 }
 
 void ServerConnection::reset_stream() {
-    ngtcp2_conn_shutdown_stream_write(conn_, STREAM, 7);
+    ngtcp2_conn_shutdown_stream_write(conn_, 0, STREAM, 7);
     flush();
 }
 
 void ServerConnection::stop_reading() {
-    ngtcp2_conn_shutdown_stream_read(conn_, STREAM, 7);
+    ngtcp2_conn_shutdown_stream_read(conn_, 0, STREAM, 7);
     flush();
 }
 
@@ -190,13 +192,13 @@ bool ServerConnection::update_keys() {
 }
 
 void ServerConnection::send_tls_message(ByteView message) {
-    ngtcp2_conn_submit_crypto_data(conn_, NGTCP2_CRYPTO_LEVEL_APPLICATION, message.data(), message.size());
+    ngtcp2_conn_submit_crypto_data(conn_, NGTCP2_ENCRYPTION_LEVEL_1RTT, message.data(), message.size());
     flush();
 }
 
 void ServerConnection::close() {
-    ngtcp2_connection_close_error error;
-    ngtcp2_connection_close_error_set_application_error(&error, 0, nullptr, 0);
+    ngtcp2_ccerr error;
+    ngtcp2_ccerr_set_application_error(&error, 0, nullptr, 0);
     send_close(error);
 }
 
@@ -237,7 +239,7 @@ void ServerConnection::flush() {
     });
 }
 
-void ServerConnection::send_close(const ngtcp2_connection_close_error& error) {
+void ServerConnection::send_close(const ngtcp2_ccerr& error) {
     closed_ = true;
     const ngtcp2_ssize size =
         ngtcp2_conn_write_connection_close(conn_, nullptr, nullptr, packet_.data(), packet_.size(), &error, now());
@@ -247,15 +249,14 @@ void ServerConnection::send_close(const ngtcp2_connection_close_error& error) {
 void ServerConnection::fail(int error) {
     closed_ = true;
     status.close = ngtcp2_strerror(error);
-    ngtcp2_connection_close_error close;
+    ngtcp2_ccerr close;
     if (error == NGTCP2_ERR_DRAINING) {
-        ngtcp2_conn_get_connection_close_error(conn_, &close);
-        const bool application = close.type == NGTCP2_CONNECTION_CLOSE_ERROR_CODE_TYPE_APPLICATION;
+        close = *ngtcp2_conn_get_ccerr(conn_);
+        const bool application = close.type == NGTCP2_CCERR_TYPE_APPLICATION;
         status.close = fmt::format("{} {}: {}", application ? "application" : "transport", close.error_code,
                                    text_of({close.reason, close.reasonlen}));
     } else if (error == NGTCP2_ERR_CRYPTO) {
-        ngtcp2_connection_close_error_set_transport_error_tls_alert(&close, ngtcp2_conn_get_tls_alert(conn_), nullptr,
-                                                                    0);
+        ngtcp2_ccerr_set_tls_alert(&close, ngtcp2_conn_get_tls_alert(conn_), nullptr, 0);
         send_close(close);
     }
 }

@@ -7,6 +7,7 @@
 
 #include <deque>
 
+#include "net/ngtcp2_compat.hpp"
 #include "support/quic_server.hpp"
 
 namespace zav::test {
@@ -41,7 +42,7 @@ private:
     ngtcp2_path path();
     ngtcp2_ssize write_packet();
     void flush();
-    void send_close(const ngtcp2_connection_close_error& error);
+    void send_close(const ngtcp2_ccerr& error);
     void fail(int error);
 
     asio::ip::udp::socket& socket_;
