@@ -1,6 +1,12 @@
 # Everything comes from Debian's packages (scripts/packages.txt). Libraries that a player's machine may lack are
 # linked from their static archives.
 
+# The packages whose code ends up in the addon, from an archive or from headers. Their notices have to go with it.
+set(ZAV_BUNDLED_PACKAGES
+    libngtcp2-dev libngtcp2-crypto-gnutls-dev libsodium-dev liblz4-dev libopus-dev
+    libasio-dev libtomlplusplus-dev libfmt-dev libexpected-dev
+    libstdc++6)  # its notice is all of GCC's, so also libgcc's
+
 find_package(Threads REQUIRED)
 find_package(tl-expected REQUIRED)
 find_package(fmt REQUIRED)
@@ -36,8 +42,10 @@ find_library(BLAKE3_LIBRARY libblake3.a)
 if(BLAKE3_LIBRARY)
     add_library(blake3 INTERFACE)
     target_link_libraries(blake3 INTERFACE ${BLAKE3_LIBRARY})
+    list(APPEND ZAV_BUNDLED_PACKAGES libblake3-dev)
 else()
     # Debian 12 has the upstream C implementation only as sources, inside another package.
+    list(APPEND ZAV_BUNDLED_PACKAGES librust-blake3-dev)
     file(GLOB blake3_candidates /usr/share/cargo/registry/blake3-*/c)
     find_path(BLAKE3_SOURCES blake3_dispatch.c PATHS ${blake3_candidates} NO_DEFAULT_PATH REQUIRED)
     file(GLOB blake3_assembly ${BLAKE3_SOURCES}/*_x86-64_unix.S)

@@ -15,7 +15,14 @@ if(ZAV_SANITIZE)
     add_compile_options(-O1 -g1 -fno-omit-frame-pointer -fsanitize=${ZAV_SANITIZE} -fno-sanitize-recover=all)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(-fsanitize=${ZAV_SANITIZE})
+else()
+    # We parse what comes from the network, so take the protections that Debian gives its own packages.
+    add_compile_options(-fstack-protector-strong -fstack-clash-protection -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
 endif()
+
+# For the addon's own code only, since it makes the tests much slower to build.
+add_library(zav_debug_info INTERFACE)
+target_compile_options(zav_debug_info INTERFACE $<$<CONFIG:Release>:-g>)
 
 add_library(zav_warnings INTERFACE)
 target_compile_options(zav_warnings INTERFACE
@@ -23,9 +30,6 @@ target_compile_options(zav_warnings INTERFACE
     -Wno-missing-field-initializers)  # designated initialisers leave fields at their defaults on purpose
 if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
     target_compile_options(zav_warnings INTERFACE -Wdouble-promotion)
-    # g++ 12 raises these falsely from inside the standard containers once it has inlined them.
-    target_compile_options(zav_warnings INTERFACE
-        -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict -Wno-array-bounds -Wno-maybe-uninitialized)
 else()
     # The standard library's own stable_sort calls something that it has deprecated.
     target_compile_options(zav_warnings INTERFACE -Wno-deprecated-declarations)
