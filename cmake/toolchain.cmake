@@ -17,7 +17,8 @@ if(ZAV_SANITIZE)
     add_link_options(-fsanitize=${ZAV_SANITIZE})
 else()
     # We parse what comes from the network, so take the protections that Debian gives its own packages.
-    add_compile_options(-fstack-protector-strong -fstack-clash-protection -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
+    add_compile_options(
+        "$<$<CONFIG:Release>:-fstack-protector-strong;-fstack-clash-protection;-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
 endif()
 
 # For the addon's own code only, since it makes the tests much slower to build.

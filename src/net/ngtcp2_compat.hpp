@@ -6,9 +6,9 @@
 #include <ngtcp2/ngtcp2.h>
 #include <ngtcp2/ngtcp2_crypto.h>
 
-#include <optional>
-
 #if NGTCP2_VERSION_NUM < 0x010000
+
+#include <optional>
 
 #define ngtcp2_ccerr ngtcp2_connection_close_error
 #define ngtcp2_ccerr_set_application_error ngtcp2_connection_close_error_set_application_error
@@ -22,14 +22,14 @@
 #define NGTCP2_ENCRYPTION_LEVEL_INITIAL NGTCP2_CRYPTO_LEVEL_INITIAL
 #define NGTCP2_ENCRYPTION_LEVEL_1RTT NGTCP2_CRYPTO_LEVEL_APPLICATION
 
-/// In place of a pointer, so copy what it holds.
+/// 1.x gives a pointer to the connection's own; this gives a copy, which dereferences the same way.
 inline std::optional<ngtcp2_ccerr> ngtcp2_conn_get_ccerr(ngtcp2_conn* conn) {
     ngtcp2_ccerr close;
     ngtcp2_conn_get_connection_close_error(conn, &close);
     return close;
 }
 
-// The rest is for the tests' server.
+// The rest is for the tests' server only. These macros rename what they touch in every file that includes this one.
 
 #define ngtcp2_conn_shutdown_stream_read(conn, flags, ...) ngtcp2_conn_shutdown_stream_read(conn, __VA_ARGS__)
 #define ngtcp2_conn_shutdown_stream_write(conn, flags, ...) ngtcp2_conn_shutdown_stream_write(conn, __VA_ARGS__)

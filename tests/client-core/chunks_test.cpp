@@ -91,7 +91,7 @@ TEST_F(Fetching, EachFailureCostsOnlyItsOwnChunk) {
     reply(7) = {.status = 302, .location = "/moved"};
     const HttpServer server(shelf.handler());
 
-    const auto failed_in_transfer = testing::Not(testing::ContainsRegex("^(ok|paket)"));  // in libcurl's words
+    const auto failed_in_transfer = testing::ContainsRegex("bytes (remaining|missing)");  // as libcurl words it
     EXPECT_THAT(
         fetch(server.url()),
         ElementsAre(HasSubstr("404"), failed_in_transfer, "paket bütünlüğü bozuk: " + shelf.entries[2].name,

@@ -156,8 +156,7 @@ TEST_P(ZavExpedition, ActionsGoOutOnceAndButtonsWithEveryTick) {
     node.call("process", 1.0);
     const std::vector<Input> inputs = leave_and_collect<Input>();
     const u32 tick_hz = shipped_content()->balance.expedition.tick_hz;
-    ASSERT_EQ(std::ssize(inputs),
-              client::TickAccumulator().advance(0.25, tick_hz, 1));  // all that a stall makes up for
+    ASSERT_EQ(std::ssize(inputs), client::TickAccumulator().advance(1.0, tick_hz, 0.25));  // a stall's worth
     EXPECT_EQ(inputs[1], (Input{0, {{2, 76, 102, 16384, 1, 0, 2}, {1, 76, 102, 16384, 1, 3, 2}}}));
 }
 
