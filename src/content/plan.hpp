@@ -37,7 +37,7 @@ struct MacroCell {
     Kind kind{};
     char32_t glyph{};
 
-    bool operator==(const MacroCell&) const = default;
+    ZAV_RECORD(MacroCell, kind, glyph);
 };
 
 /// Marks a cell whose biome is picked when the world is generated.

@@ -13,7 +13,7 @@ struct Position {
     f32 y = 0;
     f32 z = 0;
 
-    bool operator==(const Position&) const = default;
+    ZAV_RECORD(Position, x, y, z);
     Position operator+(Position other) const { return {x + other.x, y + other.y, z + other.z}; }
     Position operator-(Position other) const { return {x - other.x, y - other.y, z - other.z}; }
     Position operator*(f32 factor) const { return {x * factor, y * factor, z * factor}; }
@@ -26,7 +26,7 @@ struct BodyState {
     bool climbing = false;
     bool moving = false;
 
-    bool operator==(const BodyState&) const = default;
+    ZAV_RECORD(BodyState, position, sprinting, climbing, moving);
 };
 
 /// Everything that a step depends on besides the body and its input.

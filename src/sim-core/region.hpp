@@ -16,6 +16,7 @@ struct ChunkCoord {
     i32 cx = 0;
     i32 cz = 0;
 
+    ZAV_RECORD(ChunkCoord, cx, cz);
     auto operator<=>(const ChunkCoord&) const = default;
 };
 

@@ -80,7 +80,7 @@ TEST_P(ImpossibleRadius, ClosesTheSession) {
     peer.send<ServerMessage>(ExpeditionWelcome{.world = {.radius = GetParam()}});
     peer.send<ServerMessage>(Closed{"never heard"});
     const Events events = poll_for(1);
-    EXPECT_TRUE(std::get<ServerMessage>(events[0]) == ServerMessage(Closed{"protokol hatası: mesaj kod çözme hatası"}));
+    EXPECT_EQ(std::get<ServerMessage>(events[0]), ServerMessage(Closed{"protokol hatası: mesaj kod çözme hatası"}));
     peer.wait_for_close();
     EXPECT_TRUE(events.size() == 1 && client.poll(now).empty() && !client.welcome());
 }

@@ -31,11 +31,11 @@ TEST_F(HubClientTest, SaysHelloAndGoodbye) {
     EXPECT_FALSE(client.is_online());
 
     EXPECT_EQ(peer.wait_for_close(), "application 0: client ayrildi");
-    EXPECT_TRUE(peer.read<HubClientMessage>() == HubClientMessage(hub_client::Emote{"wave"}));
-    EXPECT_TRUE(peer.read<HubClientMessage>() == HubClientMessage(Leave{}));
+    EXPECT_EQ(peer.read<HubClientMessage>(), HubClientMessage(hub_client::Emote{"wave"}));
+    EXPECT_EQ(peer.read<HubClientMessage>(), HubClientMessage(Leave{}));
     std::vector<ClientDatagram> datagrams = peer.take_datagrams();
     std::erase_if(datagrams, [](const ClientDatagram& datagram) { return std::holds_alternative<Ping>(datagram); });
-    EXPECT_TRUE(datagrams == (std::vector<ClientDatagram>{Input{0, {{.seq = 1, .lantern = 1}}}}));
+    EXPECT_EQ(datagrams, (std::vector<ClientDatagram>{Input{0, {{.seq = 1, .lantern = 1}}}}));
     EXPECT_TRUE(client.poll(now).empty());
 }
 

@@ -231,7 +231,7 @@ TEST_P(ZavExpedition, VoiceSettingsReachANewClientAndSpeakersGetNames) {
     EXPECT_FALSE(transmits(1));
     for (const VoicePacket& packet : packets) peer->send_datagram(RelayedVoice{9, packet.seq, packet.data});
     EXPECT_EQ(next_event(), "{type: 'voice_speaker', net_id: 9, account: '', name: ''}");
-    EXPECT_TRUE(peer->read<ClientMessage>() == ClientMessage(expedition_client::EntityInfoRequest{9}));
+    EXPECT_EQ(peer->read<ClientMessage>(), ClientMessage(expedition_client::EntityInfoRequest{9}));
     event_for(expedition_server::EntityInfo{9, entity_info::Player{uuid(0x10), "Ada"}});
 
     wait_until([&] {  // a speaker counts as speaking only briefly after a packet

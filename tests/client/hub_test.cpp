@@ -44,7 +44,7 @@ TEST_P(ZavHub, WhatIsNoCharacterGoesOutAsAReplacement) {
     event_for(HubWelcome{});
     // Lone surrogates and a value above U+10FFFF, which the engine encodes like characters.
     node.call("chat", "a\xED\xA0\x80z", "\xED\xBF\xBF\xF4\x90\x80\x80ş😀");
-    EXPECT_TRUE(peer->read<ClientMessage>() == ClientMessage(hub_client::Chat{"a\uFFFDz", "\uFFFD\uFFFDş😀"}));
+    EXPECT_EQ(peer->read<ClientMessage>(), ClientMessage(hub_client::Chat{"a\uFFFDz", "\uFFFD\uFFFDş😀"}));
 }
 
 TEST_P(ZavHub, MakesUpForHalfASecondOfAStall) {
@@ -70,8 +70,8 @@ TEST_P(ZavHub, OnlyASuccessfulStartReplacesTheSession) {
     node.call("chat", "genel", "hâlâ buradayım");
     node.call("emote", "wave");
     Peer first = *peer;
-    EXPECT_TRUE(first.read<ClientMessage>() == ClientMessage(hub_client::Chat{"genel", "hâlâ buradayım"}));
-    EXPECT_TRUE(first.read<ClientMessage>() == ClientMessage(hub_client::Emote{"wave"}));
+    EXPECT_EQ(first.read<ClientMessage>(), ClientMessage(hub_client::Chat{"genel", "hâlâ buradayım"}));
+    EXPECT_EQ(first.read<ClientMessage>(), ClientMessage(hub_client::Emote{"wave"}));
 
     start();
     EXPECT_EQ(first.wait_for_close(), "application 0: client ayrildi");

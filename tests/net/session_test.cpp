@@ -41,6 +41,7 @@ TEST_F(SessionTest, CarriesTheLargestFrameBothWaysAndNoLarger) {
 
     session->send(emote(text));
     peer.send<HubServerMessage>(hub_server::Notice{text});
+    // Compared without gtest's printing, which would show 4 MiB of text.
     EXPECT_TRUE(peer.read<HubClientMessage>() == emote(text));
     EXPECT_TRUE(next_notice() == text);
 
@@ -60,7 +61,7 @@ TEST_F(SessionTest, MessagesArriveOnceAndInOrderOverABadLink) {
         peer.send<HubServerMessage>(hub_server::Notice{text(i)});
     }
     for (int i = 0; i < 150; ++i) {
-        ASSERT_TRUE(peer.read<HubClientMessage>() == emote(text(i))) << i;
+        ASSERT_EQ(peer.read<HubClientMessage>(), emote(text(i))) << i;
         ASSERT_EQ(next_notice(), text(i));
     }
     EXPECT_GT(link.lost(), 50U);
@@ -73,7 +74,7 @@ TEST_F(SessionTest, MessagesStillArriveWhenThePathsPacketSizeShrinks) {
     collect<Ping>(peer, 2);  // by now path discovery would have raised the size
     link.set_conditions({.max_packet_size = 1200});
     session->send(emote(numbered_text(5000, 0)));
-    EXPECT_TRUE(peer.read<HubClientMessage>() == emote(numbered_text(5000, 0)));
+    EXPECT_EQ(peer.read<HubClientMessage>(), emote(numbered_text(5000, 0)));
 }
 
 TEST_F(SessionTest, InputsRepeatAndAcknowledgeTheLastSnapshot) {
@@ -155,7 +156,7 @@ TEST_F(SessionTest, GoesThroughARetryAndKeyUpdates) {
     peer.send<HubServerMessage>(hub_server::Notice{"new keys"});
     EXPECT_EQ(next_notice(), "new keys");
     session->send(emote("wave"));
-    EXPECT_TRUE(peer.read<HubClientMessage>() == emote("wave"));
+    EXPECT_EQ(peer.read<HubClientMessage>(), emote("wave"));
 }
 
 TEST_F(SessionTest, EveryFrameComesBeforeTheOneClosed) {
@@ -209,8 +210,8 @@ TEST_F(SessionTest, ClosingWaitsForTheLastMessagesToArrive) {
     wait_until([&] { return link.lost() >= 6; });
 
     link.set_conditions({});
-    EXPECT_TRUE(peer.read<HubClientMessage>() == emote(numbered_text(5000, 0)));
-    EXPECT_TRUE(peer.read<HubClientMessage>() == HubClientMessage(Leave{}));
+    EXPECT_EQ(peer.read<HubClientMessage>(), emote(numbered_text(5000, 0)));
+    EXPECT_EQ(peer.read<HubClientMessage>(), HubClientMessage(Leave{}));
     EXPECT_EQ(peer.wait_for_close(), "application 0: client ayrildi");
     EXPECT_TRUE(peer.status().stream_finished);
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "base/record.hpp"
 #include "support/engine/class_db.hpp"
 
 namespace zav::test {
 
 /// The engine's two ways into a method: scripts with static types take the first.
 enum class Entry { Pointer, Variant };
+constexpr auto enum_texts(Entry) {
+    return texts("pointer", "variant");
+}
 
 /// Loads the built library as the engine would, and serves it the engine's interface and no more. Only one exists
 /// at a time. When it ends, everything that the library made has to be gone.
