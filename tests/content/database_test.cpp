@@ -87,6 +87,11 @@ TEST(Loader, ReportsEveryValidationMessage) {
 
 TEST(Validation, BalanceAndWorldMessagesInOrder) {
     ContentDb db = load_shipped_content();
+    const auto tiers_out_of_order = [&](size_t lower, size_t higher) {
+        const std::vector<LanternTier>& tiers = db.balance.lantern.tiers;
+        return "fener kademeleri artan tüketim ve yoğunlukta olmalı: " + tiers[lower].name + " -> " +
+               tiers[higher].name;
+    };
     db.balance.lantern.tiers.push_back(db.balance.lantern.tiers.back());
     db.balance.lantern.tiers[0].intensity = db.balance.lantern.tiers[1].intensity;
     db.balance.expedition.tick_hz = 121;
@@ -98,10 +103,10 @@ TEST(Validation, BalanceAndWorldMessagesInOrder) {
     db.macro_plan.harbor_biome = "yok";
     db.macro_plan.procedural_biomes = {"sis_denizi", "yok"};
     db.macro_plan.sector[1].min[1] = db.macro_plan.sector[1].max[1] + 1;
-    EXPECT_THAT(validate_content(db), testing::ElementsAreArray({
+    EXPECT_THAT(validate_content(db), testing::ElementsAreArray(std::vector<std::string>{
                                           "fener 3 kademe olmalı (kısık, normal, parlak), 4 bulundu",
-                                          "fener kademeleri artan tüketim ve yoğunlukta olmalı: kisik -> normal",
-                                          "fener kademeleri artan tüketim ve yoğunlukta olmalı: parlak -> parlak",
+                                          tiers_out_of_order(0, 1),
+                                          tiers_out_of_order(2, 3),
                                           "Pervane algı yarıçapı kademeyle artmalı",
                                           "geçersiz tick_hz 121",
                                           "geçersiz tayfa boyutu",

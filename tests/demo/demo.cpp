@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "base/hex.hpp"
 #include "protocol/hub.hpp"
 #include "support/audio.hpp"
@@ -15,9 +17,17 @@ namespace {
 
 using namespace protocol;
 
-constexpr f64 FRAME_S = 1.0 / 60;
-constexpr size_t FRAME_SAMPLES = 800;
 constexpr int TICKS = 75;
+
+/// A frame lasts half of the content's tick, so that every second frame sends an input tick.
+f64 frame_s() {
+    return 0.5 / shipped_content()->balance.expedition.tick_hz;
+}
+
+/// What one frame of voice holds, at 48 kHz.
+size_t frame_samples() {
+    return static_cast<size_t>(std::lround(48'000 * frame_s()));
+}
 
 void check(bool succeeded, std::string_view step) {
     if (!succeeded) throw std::runtime_error(fmt::format("could not {}", step));
@@ -85,7 +95,7 @@ public:
             return node().call("loaded_chunks").integer == total;
         });
         node().call("voice_set_transmit", true);
-        node().call("process", FRAME_S / 2);  // from here on, every second frame sends an input tick
+        node().call("process", frame_s() / 2);  // from here on, every second frame sends an input tick
     }
 
     void build_meshes() {
@@ -101,7 +111,7 @@ public:
         const Value before = node().call("local_position");
         node().call("set_input", std::cos(pitch_hz_ + frame / 90.0), std::sin(pitch_hz_ + frame / 90.0), 0,
                     BUTTON_SPRINT, 0, 1);
-        node().call("process", FRAME_S);
+        node().call("process", frame_s());
         const f64 moved = distance(before, node().call("local_position"));
         if (frame % 2 == 1) {
             walked_ += moved;
@@ -110,9 +120,10 @@ public:
         }
         script_.poll();
 
-        node().call("voice_push_capture", Value::stereo(hum(pitch_hz_, frame * FRAME_SAMPLES, FRAME_SAMPLES)), 48'000);
+        node().call("voice_push_capture", Value::stereo(hum(pitch_hz_, frame * frame_samples(), frame_samples())),
+                    48'000);
         for (const Value& speaker : node().call("voice_speakers").items) {
-            const std::vector<f32> stereo = node().call("voice_pull", speaker["net_id"], FRAME_SAMPLES).floats;
+            const std::vector<f32> stereo = node().call("voice_pull", speaker["net_id"], frame_samples()).floats;
             frames_heard_ += share_at(stereo, other.pitch_hz_ / 2) > 0.5;  // read as mono, it sounds an octave lower
             heard_name_ = speaker["name"].text;
         }
@@ -158,11 +169,11 @@ void go_on_expedition(StandInEngine& engine) {
     for (int frame = 0; frame < 2 * TICKS; ++frame) {
         server.receive();
         if (frame % 2 == 0) server.tick();
-        std::this_thread::sleep_until(start + std::chrono::duration<f64>((frame + 1) * FRAME_S));
+        std::this_thread::sleep_until(start + std::chrono::duration<f64>((frame + 1) * frame_s()));
         ada.play_frame(frame, bora);
         bora.play_frame(frame, ada);
     }
-    server.broadcast(expedition_server::Ended{Outcome::Returned, TICKS / 30.0F});
+    server.broadcast(expedition_server::Ended{Outcome::Returned, static_cast<f32>(TICKS * 2 * frame_s())});
     ada.finish();
     bora.finish();
 }

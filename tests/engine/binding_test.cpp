@@ -71,14 +71,25 @@ TEST_F(Dispatch, WrongArgumentsFailBeforeTheBodyRuns) {
     EXPECT_EQ(hub.call("last_error").text, "");
 }
 
+// An argument of another type, which the engine converts, answers as the parameter's own type would. The answers come
+// from the shipped content, so that a content release changes none of them.
 TEST_F(Dispatch, ArgumentsAreConvertedAsTheEngineAllows) {
-    EXPECT_EQ(engine.call_static("ZavContent", "beacon_radius", 100).show(), "114.0");
-    EXPECT_EQ(engine.call_static("ZavContent", "lantern_tier", 1.9)["name"].text, "normal");
-    EXPECT_EQ(engine.call_static("ZavContent", "anchor_name", Value("tuz_aynasi", Kind::StringName)).text,
-              "Tuz Aynası");
     Value frames(Kind::Array);
     frames.items = {Value(Kind::Vector2, {1, 1})};
-    EXPECT_EQ(engine.call_static("ZavExpedition", "voice_frame_level", frames, true).show(), "1.0");
+    const std::tuple<const char*, const char*, std::vector<Value>, std::vector<Value>> cases[] = {
+        {"ZavContent", "beacon_radius", {100}, {100.0}},
+        {"ZavContent", "lantern_tier", {1.9}, {1}},  // cut, not rounded
+        {"ZavContent", "anchor_name", {Value("tuz_aynasi", Kind::StringName)}, {"tuz_aynasi"}},
+        {"ZavExpedition", "voice_frame_level", {frames, true}, {Value(Kind::PackedVector2Array, {1, 1}), 1.0}},
+    };
+    ASSERT_NE(engine.call_static("ZavContent", "lantern_tier", 1).show(),
+              engine.call_static("ZavContent", "lantern_tier", 2).show())
+        << "with two equal tiers, rounding would pass for cutting";
+    for (const auto& [class_name, method, converted, declared] : cases) {
+        EXPECT_EQ(engine.call(class_name, nullptr, method, converted).show(),
+                  engine.call(class_name, nullptr, method, declared).show())
+            << method;
+    }
 }
 
 TEST_F(Dispatch, OnlyConstMethodsMayOverlap) {
