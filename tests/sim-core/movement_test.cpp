@@ -36,14 +36,30 @@ protected:
 };
 
 TEST_F(Movement, SpeedFollowsStickSprintAndLoad) {
-    EXPECT_EQ(go({10, 10}, 6, 0), (BodyState{{10, 3, 10}}));
-    EXPECT_NEAR(speed(-128), 3.4, 1e-4);
-    EXPECT_NEAR(speed(127, BUTTON_SPRINT), 5.6, 1e-4);
-    context.carry_kg = 20;
-    EXPECT_NEAR(speed(127, BUTTON_SPRINT), 3.4 * 0.6, 1e-4);
-    context.carry_kg = 500;
-    context.carrying = true;
-    EXPECT_NEAR(speed(127), 3.4 * 0.45 * 0.6, 1e-4);
+    EXPECT_EQ(go({10, 10}, 6, 0), (BodyState{{10, 3, 10}}));  // within the stick's dead zone
+    struct Case {
+        const char* what;
+        i8 stick;
+        u16 buttons;
+        f32 carry_kg;
+        bool carrying;  // another player
+        f64 speed;
+        bool sprinting;
+    };
+    const Case cases[] = {
+        {"walking", -128, 0, 0, false, 3.4, false},
+        {"sprinting", 127, BUTTON_SPRINT, 0, false, 5.6, true},
+        {"too laden to sprint", 127, BUTTON_SPRINT, 20, false, 3.4 * 0.6, false},
+        {"slowed no further than the least", 127, 0, 500, true, 3.4 * 0.45 * 0.6, false},
+        {"no sprinting with a player on the back", 127, BUTTON_SPRINT, 0, true, 3.4 * 0.6, false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        context.carry_kg = each.carry_kg;
+        context.carrying = each.carrying;
+        EXPECT_NEAR(speed(each.stick, each.buttons), each.speed, 1e-4);
+        EXPECT_EQ(go({10, 10}, each.stick, 0, each.buttons).sprinting, each.sprinting);
+    }
 }
 
 TEST_F(Movement, SlopesAreWalkedClimbedOrRefused) {
