@@ -10,9 +10,17 @@ install_packages() {
     done
     ((${#missing[@]})) || return 0
     ((EUID == 0)) || as_root=(sudo)
-    echo "Installing ${missing[*]}"
-    "${as_root[@]}" apt-get update -qq
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -qq -y --no-install-recommends "${missing[@]}"
+    # dpkg speaks of every package it unpacks, even under -qq, so its words go to a file unless something fails.
+    local log=build/apt.log
+    mkdir -p build
+    echo "Installing ${missing[*]}; apt's output goes to $log"
+    if ! { "${as_root[@]}" apt-get update -qq &&
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -qq -y --no-install-recommends \
+            "${missing[@]}"; } >"$log" 2>&1; then
+        cat "$log" >&2
+        echo "Installing ${missing[*]} failed: apt's output is above, and in $log" >&2
+        return 1
+    fi
 }
 
 # configure PRESET
