@@ -33,7 +33,7 @@ TEST_P(ZavExpedition, ShowsEveryMessage) {
                            {0, 2, 0, ChunkKind::GroundD, "", PackKey{}},
                            {0, 3, 0, ChunkKind::WallB, "", PackKey{}}}};
     start("");
-    expect_events({
+    expect_every_message({
         {ExpeditionWelcome{a, b, "Korlar", 7, a, UINT64_MAX, 30, world, true, b, {{a, "Ada", 2}}, false},
          "{type: 'welcome', expedition_id: @1, crew_id: @2, crew_name: 'Korlar', net_id: 7, account: @1, "
          "tick: -1, tick_hz: 30, origin_x: -1, origin_z: 2, radius: 3, chunks_total: 2, tide: true, "
@@ -41,6 +41,7 @@ TEST_P(ZavExpedition, ShowsEveryMessage) {
         {Rejected{reject_reason::TicketExpired{}}, "{type: 'rejected', reason: 'biletin süresi doldu'}"},
         {expedition_server::EntityInfo{4, entity_info::Relic{"r", 2}},
          "{type: 'entity_info', item: 'r', count: 2, info_type: 'relic', id: 4}"},
+        {Event{game_event::Downed{a}}, "{kind: 'downed', account: @1, type: 'event'}"},
         {Chat{a, "Ada", "selam"}, "{type: 'chat', from: @1, name: 'Ada', text: 'selam'}"},
         {WorldDelta{9, {{a, 1, 2}}, true},
          "{type: 'world_delta', beacons: [{id: @1, fuel: 1.0, radius: 2.0}], tide: true}"},
@@ -73,10 +74,13 @@ TEST_P(ZavExpedition, ShowsEveryGameEvent) {
         {Notice{"t"}, "'notice', text: 't'"},
     };
     join();
+    std::set<size_t> seen;
     for (size_t index = 0; const auto& [event, shown] : in_wire_order) {
         EXPECT_EQ(event.index(), index++);
         EXPECT_EQ(event_for(expedition_server::Event{event}), with_uuids("{kind: " + shown + ", type: 'event'}"));
+        seen.insert(event.index());
     }
+    EXPECT_THAT(unseen_alternatives<GameEvent>(seen), testing::IsEmpty()) << "these need a case here";
 }
 
 TEST_P(ZavExpedition, AsksForADescriptionUntilItHasOne) {
@@ -98,15 +102,18 @@ TEST_P(ZavExpedition, AsksForADescriptionUntilItHasOne) {
     join();
     for (int miss = 0; miss < 2; ++miss) {
         EXPECT_EQ(show("entity_info", (i64{1} << 32) + 5), "{}");
-        EXPECT_TRUE(peer->read<ClientMessage>() == ClientMessage(expedition_client::EntityInfoRequest{5}));
+        EXPECT_EQ(peer->read<ClientMessage>(), ClientMessage(expedition_client::EntityInfoRequest{5}));
     }
+    std::set<size_t> seen;
     for (size_t index = 0; const auto& [info, shown] : in_wire_order) {
         EXPECT_EQ(info.index(), index++);
         event_for(expedition_server::EntityInfo{5, info});
         EXPECT_EQ(show("entity_info", 5), with_uuids("{type: " + shown + "}"));
+        seen.insert(info.index());
     }
+    EXPECT_THAT(unseen_alternatives<EntityInfo>(seen), testing::IsEmpty()) << "these need a case here";
     node.call("send_chat", "başka soru yok");
-    EXPECT_TRUE(peer->read<ClientMessage>() == ClientMessage(expedition_client::Chat{"başka soru yok"}));
+    EXPECT_EQ(peer->read<ClientMessage>(), ClientMessage(expedition_client::Chat{"başka soru yok"}));
 }
 
 TEST_P(ZavExpedition, ShowsThePlayerAndTheEntities) {

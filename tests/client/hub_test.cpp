@@ -15,7 +15,7 @@ INSTANTIATE_TEST_SUITE_P(, ZavHub, both_entries());
 TEST_P(ZavHub, ShowsEveryMessage) {
     using namespace hub_server;
     EXPECT_EQ(show("my_net_id"), "-1");
-    expect_events({
+    expect_every_message({
         {HubWelcome{"kıyı-1", UINT32_MAX, uuid(0x10), 5, 15},
          "{type: 'welcome', shard: 'kıyı-1', net_id: 4294967295, account: @1}"},
         {Rejected{reject_reason::ServerFull{}}, "{type: 'rejected', reason: 'sunucu dolu'}"},

@@ -4,6 +4,7 @@
 
 #include "protocol/common.hpp"
 #include "protocol/snapshot.hpp"
+#include "support/alternatives.hpp"
 #include "support/engine/stand_in.hpp"
 #include "support/quic_server.hpp"
 #include "support/world.hpp"
@@ -67,8 +68,14 @@ protected:
         return next_event();
     }
 
-    void expect_events(std::initializer_list<std::pair<ServerMessage, std::string>> cases) {
-        for (const auto& [message, event] : cases) EXPECT_EQ(event_for(message), with_uuids(event));
+    /// The cases have to show each of the server's messages.
+    void expect_every_message(std::initializer_list<std::pair<ServerMessage, std::string>> cases) {
+        std::set<size_t> shown;
+        for (const auto& [message, event] : cases) {
+            EXPECT_EQ(event_for(message), with_uuids(event));
+            shown.insert(message.index());
+        }
+        EXPECT_THAT(unseen_alternatives<ServerMessage>(shown), testing::IsEmpty()) << "these messages need a case here";
     }
 
     /// A datagram may yield no event, so a message that changes nothing follows it.

@@ -1,12 +1,14 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <numeric>
+#include <set>
 
 #include "protocol/codec.hpp"
 #include "protocol/datagrams.hpp"
 #include "protocol/expedition.hpp"
 #include "protocol/hub.hpp"
 #include "protocol/snapshot.hpp"
+#include "support/alternatives.hpp"
 #include "support/hex_literal.hpp"
 
 // Our own encoder and decoder would agree on a wrong field order or width, so these bytes are worked out by hand.
@@ -23,18 +25,27 @@ Uuid id(u8 byte) {
     return bytes;
 }
 
+/// Every alternative of a variant needs its bytes here, and the number after the last alternative decodes to nothing.
 template <class T>
 void expect_wire_form(std::initializer_list<std::pair<T, std::string>> cases) {
+    constexpr bool is_variant = requires { std::variant_size<T>::value; };
+    std::set<size_t> alternatives;
     for (const auto& [value, text] : cases) {
         SCOPED_TRACE(text);
         Bytes bytes = hex(text);
         EXPECT_EQ(to_hex(encode(value)), to_hex(bytes));
-        EXPECT_TRUE(decode<T>(bytes) == value);
+        EXPECT_EQ(decode<T>(bytes), value);
         for (size_t size = 0; size < bytes.size(); ++size) {
             EXPECT_FALSE(decode<T>(Bytes(bytes.begin(), bytes.begin() + size)));
         }
         bytes.push_back(0);
         EXPECT_FALSE(decode<T>(bytes));
+        if constexpr (is_variant) alternatives.insert(value.index());
+    }
+    if constexpr (is_variant) {
+        EXPECT_THAT(test::unseen_alternatives<T>(alternatives), testing::IsEmpty())
+            << "these need bytes worked out by hand here";
+        EXPECT_FALSE(decode<T>(Bytes{static_cast<u8>(std::variant_size_v<T>)}));
     }
 }
 
@@ -87,7 +98,6 @@ TEST(Messages, FromTheHub) {
         {hub_server::Notice{"hi"}, "05 02 68 69"},
         {Closed{"a"}, "06 01 61"},
     });
-    EXPECT_FALSE(decode<HubServerMessage>(hex("07")));
 }
 
 TEST(Messages, FromTheExpedition) {
