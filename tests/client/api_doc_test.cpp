@@ -3,8 +3,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
-#include <regex>
 
 #include "client-core/expedition_client.hpp"
 #include "client/script_fixture.hpp"
@@ -37,9 +37,21 @@ std::vector<std::string> cells_of(const std::string& row) {
     return cells;
 }
 
-/// Every `name` or `name(parameters)` in a cell.
-std::vector<std::smatch> names_in(const std::string& cell, const std::regex& name) {
-    return {std::sregex_iterator(cell.begin(), cell.end(), name), std::sregex_iterator()};
+/// What stands between backticks in a cell.
+std::vector<std::string> quoted_in(const std::string& cell) {
+    std::vector<std::string> quoted;
+    for (size_t open = cell.find('`'), close; open != cell.npos; open = cell.find('`', close + 1)) {
+        close = cell.find('`', open + 1);
+        if (close == cell.npos) break;
+        quoted.push_back(cell.substr(open + 1, close - open - 1));
+    }
+    return quoted;
+}
+
+bool is_name(std::string_view text) {
+    return !text.empty() && std::ranges::all_of(text, [](char letter) {
+        return (letter >= 'a' && letter <= 'z') || (letter >= '0' && letter <= '9') || letter == '_';
+    });
 }
 
 /// A row under "Both connections" holds for both sessions, unless the class's own section, which comes later, has a
@@ -47,8 +59,6 @@ std::vector<std::smatch> names_in(const std::string& cell, const std::regex& nam
 ApiDoc read_api_doc() {
     std::ifstream file(ZAV_API_DOC);
     if (!file) throw std::runtime_error("cannot read " ZAV_API_DOC);
-    const std::regex method(R"(`(\w+)\(([^)]*)\))");
-    const std::regex name(R"(`(\w+)`)");
     // Which naming key each column of a table lists, by the table's headings.
     const std::map<std::vector<std::string>, std::map<size_t, std::string>> tables_of_names = {
         {{"`type`", "further keys"}, {{0, "type"}}},
@@ -74,14 +84,20 @@ ApiDoc read_api_doc() {
         if (headings.empty()) {
             headings = cells;
         } else if (headings.front() == "method") {
-            for (const std::smatch& row : names_in(cells[0], method)) {
-                for (const std::string& each : classes) doc.methods[each][row[1]] = row[2];
+            for (const std::string& call : quoted_in(cells[0])) {  // such as "name(a, b) -> bool"
+                const size_t open = call.find('(');
+                const size_t close = call.find(')', open);
+                if (close == call.npos || !is_name(call.substr(0, open))) continue;
+                for (const std::string& each : classes) {
+                    doc.methods[each][call.substr(0, open)] = call.substr(open + 1, close - open - 1);
+                }
             }
         } else if (const auto table = tables_of_names.find(headings); table != tables_of_names.end()) {
             for (const auto& [column, key] : table->second) {
                 if (column >= cells.size()) continue;
-                for (const std::smatch& row : names_in(cells[column], name)) {
-                    for (const std::string& each : classes) doc.names[each][key].insert(row[1]);
+                for (const std::string& name : quoted_in(cells[column])) {
+                    if (!is_name(name)) continue;
+                    for (const std::string& each : classes) doc.names[each][key].insert(name);
                 }
             }
         }
@@ -91,10 +107,14 @@ ApiDoc read_api_doc() {
 
 /// "a, b" of "f(a: String, b: int64) -> bool".
 std::string parameters_of(const std::string& signature) {
-    const std::string list = signature.substr(0, signature.find(')'));
-    const std::regex name(R"((\w+): )");
+    const size_t open = signature.find('(');
+    const std::string list = signature.substr(open + 1, signature.find(')') - open - 1);
     std::vector<std::string> names;
-    for (const std::smatch& each : names_in(list, name)) names.push_back(each[1]);
+    for (size_t at = 0; at < list.size();) {
+        const size_t end = std::min(list.find(", ", at), list.size());
+        names.push_back(list.substr(at, list.find(':', at) - at));
+        at = end + 2;
+    }
     return fmt::format("{}", fmt::join(names, ", "));
 }
 

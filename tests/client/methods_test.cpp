@@ -79,15 +79,21 @@ const std::vector<Row> CONTENT = {
     {"balance_value(section: String, key: String) -> Variant static", "null"},
 };
 
+/// One signature a line, so that a failure shows where the lists part.
+std::string signatures_of(const auto& list) {
+    std::string lines;
+    for (const auto& each : list) lines += std::string(each.signature) + '\n';
+    return lines;
+}
+
 TEST(Methods, AreDeclaredInOrderAndAnswerNeutrallyThroughBothEntries) {
     StandInEngine engine(true, ZAV_LIBRARY_WITHOUT_CONTENT);
     for (const auto& [class_name, rows] :
          {std::pair("ZavExpedition", EXPEDITION), {"ZavHub", HUB}, {"ZavContent", CONTENT}}) {
         const std::vector<RegisteredMethod>& methods = engine.class_db.at(class_name).methods;
-        ASSERT_EQ(methods.size(), rows.size());
+        ASSERT_EQ(signatures_of(methods), signatures_of(rows)) << class_name;
         const ScriptObject object(engine, class_name);
         for (size_t i = 0; i < rows.size(); ++i) {
-            EXPECT_EQ(methods[i].signature, rows[i].signature);
             const std::vector<Value> arguments(methods[i].parameters.begin(), methods[i].parameters.end());
             void* instance = methods[i].signature.ends_with("static") ? nullptr : object.instance();
             for (const Entry entry : {Entry::Pointer, Entry::Variant}) {
