@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <span>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "base/hex.hpp"
 #include "base/record.hpp"
